@@ -1,0 +1,112 @@
+// Repaint cost of the plot on a full-HD raster, against writing every pixel once.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "canvas/raster_canvas.h"
+#include "plot/plot.h"
+#include "ratio_report.h"
+
+namespace {
+
+// Heap allocations made by the process, to show that a repaint makes none.
+std::atomic<std::uint64_t> allocations{0};
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+class Windows : public kurvix::PlotFrame, public kurvix::FieldTexts, public kurvix::InfoLines,
+                public kurvix::EntryWindowActions {
+public:
+    explicit Windows(std::vector<std::string> texts) : texts_(std::move(texts)) {}
+    kurvix::FrameBounds Bounds() const override { return {0, 0, kWidth, kHeight}; }
+    std::string Text(kurvix::EntryWindow window, std::string_view field) const override {
+        const auto fields = kurvix::FieldsOf(window);
+        for (std::size_t i = 0; i < fields.size() && i < texts_.size(); ++i)
+            if (fields[i].name == field) return texts_[i];
+        return "1";
+    }
+    void Add(std::string_view) override {}
+    void RefuseField(std::string_view) override {}
+    void BringUpInfo() override {}
+
+private:
+    std::vector<std::string> texts_;
+};
+
+void BM_MemsetFrame(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels(std::size_t(kWidth) * kHeight);
+    for (auto _ : state) {
+        std::memset(pixels.data(), 0xF0, pixels.size() * sizeof(pixels[0]));
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemsetFrame);
+
+// The main window's repaint: the paint handler, then the frame's outline.
+void Repaint(benchmark::State& state, kurvix::EntryWindow window, std::vector<std::string> texts) {
+    kurvix::RasterCanvas canvas(kWidth, kHeight);
+    Windows windows(std::move(texts));
+    kurvix::Plot plot(canvas, windows, windows, windows);
+    plot.PressDraw(window, windows);
+    const std::uint64_t before = allocations.load();
+    for (auto _ : state) {
+        plot.FormPaint();
+        canvas.DrawLoweredBevel({0, 0, kWidth, kHeight});
+        benchmark::DoNotOptimize(canvas.Pixels());
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs/repaint"] =
+        double(allocations.load() - before) / double(state.iterations());
+}
+
+void BM_RepaintParabola(benchmark::State& state) {
+    Repaint(state, kurvix::EntryWindow::Parabel, {"1", "-3", "2"});
+}
+BENCHMARK(BM_RepaintParabola);
+
+void BM_RepaintSteepLine(benchmark::State& state) {
+    Repaint(state, kurvix::EntryWindow::Line, {"1000000", "0"});
+}
+BENCHMARK(BM_RepaintSteepLine);
+
+void BM_RepaintSteepParabola(benchmark::State& state) {
+    Repaint(state, kurvix::EntryWindow::Parabel, {"100", "0", "0"});
+}
+BENCHMARK(BM_RepaintSteepParabola);
+
+void BM_RepaintEllipse(benchmark::State& state) {
+    Repaint(state, kurvix::EntryWindow::Ellipse, {"3", "2"});
+}
+BENCHMARK(BM_RepaintEllipse);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    using kurvix::bench::Ratio;
+    return kurvix::bench::RunAndReportRatios(
+        argc, argv,
+        {
+            Ratio{"full repaint 1920x1080 / memset of the frame", "BM_RepaintParabola",
+                  "BM_MemsetFrame", 2.0},
+            Ratio{"repaint of a line of slope 1e6 / repaint of y = x^2 - 3x + 2",
+                  "BM_RepaintSteepLine", "BM_RepaintParabola", 1.25},
+            Ratio{"repaint of a parabola with a = 100 / repaint of y = x^2 - 3x + 2",
+                  "BM_RepaintSteepParabola", "BM_RepaintParabola", 1.25},
+        });
+}

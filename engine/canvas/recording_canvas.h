@@ -1,0 +1,30 @@
+#pragma once
+// A canvas that draws nothing and records each call as one text line:
+// "Brush clBtnFace", "FillRect 1 1 392 352", "Pen clGray", "MoveTo 196 0", "LineTo 196 353",
+// "Arc x1 y1 x2 y2 x3 y3 x4 y4".
+
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+
+namespace kurvix {
+
+class RecordingCanvas final : public Canvas {
+public:
+    const std::vector<std::string>& Calls() const { return calls_; }
+    void Clear() { calls_.clear(); }
+
+    void SetBrushColor(Color color) override;
+    void FillRect(const Rect& rect) override;
+    void SetPenColor(Color color) override;
+    void MoveTo(Coord x, Coord y) override;
+    void LineTo(Coord x, Coord y) override;
+    void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
+             Coord y4) override;
+
+private:
+    std::vector<std::string> calls_;
+};
+
+}  // namespace kurvix

@@ -1,0 +1,116 @@
+#include "arithmetic/conversions.h"
+#include "plot/plot.h"
+
+namespace kurvix {
+namespace {
+
+// 1 as the six bytes of a Real48, written directly as the denominators of decimal figures.
+constexpr Real48 kOne{{0x81, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr Real48 kZero{};
+
+constexpr std::int32_t kFirstSample = -800;
+constexpr std::int32_t kLastSample = 800;
+
+}  // namespace
+
+void Plot::DrawCurve(std::int32_t Kind, bool Repaint) {
+    if (!Repaint) {
+        storeTraceable_ = false;
+        ReadCoefficients(Kind);
+        ScaleCoefficients();
+        storeTraceable_ = true;
+    } else if (!storeTraceable_) {
+        // A fresh draw failed before its coefficients were complete: there is no curve to show.
+        return;
+    }
+    TraceCurve(Repaint);
+    if (!Repaint && (Kind == fkParabola || Kind == fkFracParabola)) ReportRoots();
+}
+
+void Plot::StoreField(EntryWindow window, std::string_view field, Real48& dest) {
+    // Only the value counts; a text that does not conform is drawn as what it converts to.
+    StoreReal48(ValReal(fields_.Text(window, field)).Value, dest);
+}
+
+void Plot::ReadCoefficients(std::int32_t kind) {
+    PlotState& s = state_;
+    switch (kind) {
+        case fkParabola:
+            StoreField(EntryWindow::Parabel, "Edit1", s.CoefA);
+            StoreField(EntryWindow::Parabel, "edit2", s.CoefB);
+            StoreField(EntryWindow::Parabel, "edit3", s.CoefC);
+            s.DenA = s.DenB = s.DenC = kOne;
+            break;
+        case fkFracParabola:
+            StoreField(EntryWindow::FracParabel, "Edit1", s.CoefA);
+            StoreField(EntryWindow::FracParabel, "edit2", s.CoefB);
+            StoreField(EntryWindow::FracParabel, "edit3", s.CoefC);
+            StoreField(EntryWindow::FracParabel, "Edit4", s.DenA);
+            StoreField(EntryWindow::FracParabel, "Edit5", s.DenB);
+            StoreField(EntryWindow::FracParabel, "Edit6", s.DenC);
+            break;
+        case fkLine:
+            StoreField(EntryWindow::Line, "Edit1", s.CoefB);
+            StoreField(EntryWindow::Line, "edit2", s.CoefC);
+            s.DenA = s.DenB = s.DenC = kOne;
+            s.CoefA = kZero;
+            break;
+        case fkFracLine:
+            StoreField(EntryWindow::FracLine, "Edit1", s.CoefB);
+            StoreField(EntryWindow::FracLine, "edit2", s.CoefC);
+            StoreField(EntryWindow::FracLine, "Edit3", s.DenB);
+            StoreField(EntryWindow::FracLine, "Edit4", s.DenC);
+            s.DenA = kOne;
+            s.CoefA = kZero;
+            break;
+        default:
+            break;
+    }
+}
+
+void Plot::ScaleCoefficients() {
+    // Each step is rounded to Real48 before the next one reads it; the root report works on
+    // exactly these rounded values.
+    PlotState& s = state_;
+    const Extended ppu = PixelsPerUnit;
+    StoreReal48(Mul(LoadReal48(s.DenA), ppu), s.DenA);
+    StoreReal48(Div(LoadReal48(s.CoefA), LoadReal48(s.DenA)), s.CoefA);
+    StoreReal48(Div(LoadReal48(s.CoefB), LoadReal48(s.DenB)), s.CoefB);
+    StoreReal48(Div(LoadReal48(s.CoefC), LoadReal48(s.DenC)), s.CoefC);
+    StoreReal48(Neg(LoadReal48(s.CoefA)), s.CoefA);
+    StoreReal48(Neg(LoadReal48(s.CoefB)), s.CoefB);
+    StoreReal48(Neg(LoadReal48(s.CoefC)), s.CoefC);
+    StoreReal48(Mul(LoadReal48(s.CoefC), ppu), s.CoefC);
+}
+
+void Plot::TraceCurve(bool repaint) {
+    PlotState& s = state_;
+    const FrameBounds f = frame_.Bounds();
+    const Coord cx = f.CX(), cy = f.CY();
+    const Extended a = LoadReal48(s.CoefA);
+    const Extended b = LoadReal48(s.CoefB);
+    const Extended c = LoadReal48(s.CoefC);
+    // (CoefA * X^2 + CoefB * X) + CoefC, rounded only at the end; X^2 is an exact integer.
+    const auto sampleAt = [&](std::int32_t x) {
+        const Extended square = static_cast<Extended>(x * x);
+        return RoundToInteger(Add(Add(Mul(a, square), Mul(b, x)), c));
+    };
+
+    try {
+        s.SampleX = kFirstSample;
+        s.SampleY = sampleAt(s.SampleX);
+        canvas_.MoveTo(cx + s.SampleX, cy + s.SampleY);
+        ++s.SampleX;
+        while (s.SampleX <= kLastSample) {
+            s.SampleY = sampleAt(s.SampleX);
+            canvas_.LineTo(cx + s.SampleX, cy + s.SampleY);
+            ++s.SampleX;
+        }
+    } catch (const EMathError&) {
+        // "Draw" reports a sample off the 32-bit range once; a repaint would raise the same
+        // error box again and again, so it ends the curve there quietly.
+        if (!repaint) throw;
+    }
+}
+
+}  // namespace kurvix

@@ -1,0 +1,22 @@
+#include "arithmetic/conversions.h"
+#include "plot/plot.h"
+
+namespace kurvix {
+
+void Plot::DrawEllipse() {
+    // Every text counts with whatever the integer conversion makes of it: the check belongs
+    // to "Draw", and a repaint draws what the fields hold now.
+    const Coord a = ValInteger(fields_.Text(EntryWindow::Ellipse, "Edit1")).Value;
+    const Coord b = ValInteger(fields_.Text(EntryWindow::Ellipse, "Edit2")).Value;
+    const Coord semiX = PixelsPerUnit * a;
+    const Coord semiY = PixelsPerUnit * b;
+
+    // Taken from the client origin; the box is centred one column right of the centre.
+    const FrameBounds f = frame_.Bounds();
+    const Coord halfW = f.Width / 2, halfH = f.Height / 2;
+    constexpr Coord kRadial = 400;  // start and end point coincide: the whole outline
+    canvas_.Arc(halfW - semiX + 1, halfH - semiY, halfW + semiX + 1, halfH + semiY, kRadial,
+                kRadial, kRadial, kRadial);
+}
+
+}  // namespace kurvix

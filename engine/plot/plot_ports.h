@@ -1,0 +1,43 @@
+#pragma once
+// The few things the plot engine needs from the windows around it.
+
+#include <string>
+#include <string_view>
+
+#include "plot/entry_windows.h"
+#include "plot/plot_state.h"
+
+namespace kurvix {
+
+// Current texts of the entry windows' fields (8-bit strings).
+class FieldTexts {
+public:
+    virtual ~FieldTexts() = default;
+    virtual std::string Text(EntryWindow window, std::string_view field) const = 0;
+};
+
+// The info window's memo: appends one line at the end.
+class InfoLines {
+public:
+    virtual ~InfoLines() = default;
+    virtual void Add(std::string_view line) = 0;
+};
+
+// The main window's frame control; read afresh every time.
+class PlotFrame {
+public:
+    virtual ~PlotFrame() = default;
+    virtual FrameBounds Bounds() const = 0;
+};
+
+// What a "Draw" handler does to its window besides drawing.
+class EntryWindowActions {
+public:
+    virtual ~EntryWindowActions() = default;
+    // Turns the field red: it was refused by "Draw".
+    virtual void RefuseField(std::string_view field) = 0;
+    // Hides and shows the info window again, bringing it to the front.
+    virtual void BringUpInfo() = 0;
+};
+
+}  // namespace kurvix

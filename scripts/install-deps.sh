@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a group of Kurvix tasks needs, skipping those already there.
+#   install-deps.sh build   compilers, CMake, Qt 6, GoogleTest, Google Benchmark, libpng, fonts
+#   install-deps.sh test    build, plus clang's fuzzer runtime and an X server for the desktop test
+#   install-deps.sh bench   build, plus gnuplot for the side-by-side render
+set -euo pipefail
+
+build=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+       qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation)
+test=(clang libclang-rt-14-dev xvfb xauth openbox xdotool xclip x11-utils imagemagick)
+bench=(gnuplot-nox time)
+
+wanted=("${build[@]}")
+for group in "$@"; do
+  case "$group" in
+    build) ;;
+    test) wanted+=("${test[@]}") ;;
+    bench) wanted+=("${test[@]}" "${bench[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (build, test, bench)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

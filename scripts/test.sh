@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds Kurvix and runs every test: the suites in a normal build and again under
+# AddressSanitizer + UndefinedBehaviorSanitizer, a short run of each fuzz target, and the
+# end-to-end desktop test under a real X server.
+#   KURVIX_FUZZ_SECONDS   seconds per fuzz target (default 60)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" test || exit 1
+
+jobs=$(nproc)
+fuzz_seconds=${KURVIX_FUZZ_SECONDS:-60}
+passed=0
+failed=0
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# Counts a ctest run's results from its summary line.
+count_ctest() {
+  local line total failures
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  failures=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
+  if [[ -z "$line" ]]; then
+    failed=$((failed + 1))
+  else
+    passed=$((passed + total - failures))
+    failed=$((failed + failures))
+  fi
+}
+
+# Runs one step that is a single check of its own.
+check() {
+  local name=$1
+  shift
+  echo "== $name"
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
+}
+
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
+}
+
+echo "== build"
+if configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+  echo "== tests"
+  ctest --test-dir "$root/build" --output-on-failure -j "$jobs" 2>&1 | tee "$log"
+  count_ctest
+else
+  echo "FAILED: build"; failed=$((failed + 1))
+fi
+
+echo "== sanitizer build"
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+if configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVIX_SANITIZE=ON \
+    -DKURVIX_BENCH=OFF; then
+  echo "== tests under sanitizers"
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE desktop 2>&1 | tee "$log"
+  count_ctest
+else
+  echo "FAILED: sanitizer build"; failed=$((failed + 1))
+fi
+
+echo "== fuzz build"
+if configure_and_build "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DKURVIX_FUZZ=ON -DKURVIX_WINDOWS=OFF -DKURVIX_BENCH=OFF; then
+  for target in "$root"/build-fuzz/fuzz/fuzz_*; do
+    [[ -x "$target" ]] || continue
+    name=$(basename "$target")
+    work=$(mktemp -d)
+    cp -r "$root/fuzz/corpus/${name#fuzz_}/." "$work/" 2>/dev/null
+    check "$name for ${fuzz_seconds}s" "$target" -max_total_time="$fuzz_seconds" \
+      -print_final_stats=1 -close_fd_mask=1 "$work"
+    rm -rf "$work"
+  done
+else
+  echo "FAILED: fuzz build"; failed=$((failed + 1))
+fi
+
+echo "tests: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]

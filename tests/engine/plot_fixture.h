@@ -1,0 +1,100 @@
+#pragma once
+// A plot wired to fakes: a frame of a chosen size, field texts in a map, the info memo as a
+// vector, and a canvas that records its calls.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "canvas/recording_canvas.h"
+#include "plot/plot.h"
+
+namespace kurvix::testing {
+
+class FakeWindows : public PlotFrame, public FieldTexts, public InfoLines, public EntryWindowActions {
+public:
+    FakeWindows() {
+        for (auto window : {EntryWindow::Parabel, EntryWindow::FracParabel, EntryWindow::Line,
+                            EntryWindow::FracLine, EntryWindow::Ellipse}) {
+            for (const EntryField& field : FieldsOf(window))
+                texts[{window, std::string(field.name)}] = std::string(field.initialText);
+        }
+    }
+
+    FrameBounds Bounds() const override { return frame; }
+    std::string Text(EntryWindow window, std::string_view field) const override {
+        const auto it = texts.find({window, std::string(field)});
+        EXPECT_NE(it, texts.end()) << "no field " << field;
+        reads.emplace_back(field);
+        return it == texts.end() ? std::string() : it->second;
+    }
+    void Add(std::string_view line) override { info.emplace_back(line); }
+    void RefuseField(std::string_view field) override { refused.emplace_back(field); }
+    void BringUpInfo() override { events.push_back("info@" + std::to_string(canvasCalls())); }
+
+    // Fills the fields of `window` in reading order.
+    void Type(EntryWindow window, std::vector<std::string> values) {
+        const auto fields = FieldsOf(window);
+        for (std::size_t i = 0; i < values.size() && i < fields.size(); ++i)
+            texts[{window, std::string(fields[i].name)}] = std::move(values[i]);
+    }
+
+    std::function<std::size_t()> canvasCalls = [] { return std::size_t{0}; };
+
+    FrameBounds frame{0, 0, 393, 353};
+    std::map<std::pair<EntryWindow, std::string>, std::string> texts;
+    mutable std::vector<std::string> reads;
+    std::vector<std::string> info;
+    std::vector<std::string> refused;
+    std::vector<std::string> events;
+};
+
+struct Point {
+    Coord x, y;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// The polyline drawn after the grid: the points of the MoveTo/LineTo calls after the last
+// "Pen clBlack".
+inline std::vector<Point> CurveVertices(const std::vector<std::string>& calls) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (calls[i] == "Pen clBlack") start = i + 1;
+    std::vector<Point> points;
+    for (std::size_t i = start; i < calls.size(); ++i) {
+        long long x = 0, y = 0;
+        if (std::sscanf(calls[i].c_str(), "MoveTo %lld %lld", &x, &y) == 2 ||
+            std::sscanf(calls[i].c_str(), "LineTo %lld %lld", &x, &y) == 2)
+            points.push_back({x, y});
+    }
+    return points;
+}
+
+class PlotTest : public ::testing::Test {
+protected:
+    PlotTest() {
+        windows.canvasCalls = [this] { return canvas.Calls().size(); };
+    }
+
+    // "Draw" in `window` with the given texts, in reading order.
+    void Draw(EntryWindow window, std::vector<std::string> values) {
+        windows.Type(window, std::move(values));
+        plot.PressDraw(window, windows);
+    }
+
+    void Repaint() {
+        canvas.Clear();
+        plot.FormPaint();
+    }
+
+    FakeWindows windows;
+    RecordingCanvas canvas;
+    Plot plot{canvas, windows, windows, windows};
+};
+
+}  // namespace kurvix::testing

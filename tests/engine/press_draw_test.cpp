@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "plot_fixture.h"
+
+namespace kurvix::testing {
+namespace {
+
+TEST(ZeroCheck, AcceptsALeadingNonZeroIntegerWhateverFollows) {
+    for (const char* text : {"1", "1.5", "3x", "-2", "$10", "  7"})
+        EXPECT_TRUE(PassesZeroCheck(text)) << text;
+    for (const char* text : {"", "0", "-", "0.5", "abc", "-0", "\t1"})
+        EXPECT_FALSE(PassesZeroCheck(text)) << text;
+}
+
+struct RefusalCase {
+    const char* name;
+    EntryWindow window;
+    std::vector<std::string> texts;
+    std::vector<std::string> refused;
+};
+
+class Refusal : public PlotTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, FirstRefusedFieldEndsTheHandlerWithNothingDrawn) {
+    Draw(EntryWindow::Line, {"1", "0"});
+    canvas.Clear();
+    Draw(GetParam().window, GetParam().texts);
+    EXPECT_EQ(windows.refused, GetParam().refused);
+    EXPECT_TRUE(canvas.Calls().empty());
+    EXPECT_TRUE(windows.events.empty()) << "the info window stays as it was";
+    EXPECT_EQ(plot.Figure(), fkLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Refusal,
+    ::testing::Values(
+        RefusalCase{"FirstOfTwoZeroDenominators", EntryWindow::FracParabel,
+                    {"1", "0", "0", "0", "1", "0"}, {"Edit4"}},
+        RefusalCase{"HalfIsRefused", EntryWindow::FracParabel, {"1", "0", "0", "1", "0.5", "1"},
+                    {"Edit5"}},
+        RefusalCase{"LineSecondDenominator", EntryWindow::FracLine, {"1", "1", "2", "-"},
+                    {"Edit4"}},
+        RefusalCase{"EllipseEmptySemiAxis", EntryWindow::Ellipse, {"", "0"}, {"Edit1"}},
+        RefusalCase{"EllipseSecondSemiAxis", EntryWindow::Ellipse, {"-2", "abc"}, {"Edit2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlotTest, ParabolaDrawsBringUpTheInfoWindowBeforeDrawing) {
+    Draw(EntryWindow::Parabel, {"1", "0", "0"});
+    Draw(EntryWindow::FracParabel, {"1", "0", "0", "1", "1", "1"});
+    ASSERT_EQ(windows.events.size(), 2u);
+    EXPECT_EQ(windows.events[0], "info@0");
+    EXPECT_EQ(windows.events[1], "info@" + std::to_string(canvas.Calls().size() / 2));
+    Draw(EntryWindow::Line, {"1", "0"});
+    Draw(EntryWindow::Ellipse, {"1", "1"});
+    EXPECT_EQ(windows.events.size(), 2u) << "lines and ellipses leave the info window alone";
+}
+
+TEST_F(PlotTest, AcceptedTextsAreDrawnWithWhatTheRealConversionReads) {
+    // 1.5 passes the check as 1 and is drawn as 1.5: y = x / 1.5 + 0.
+    Draw(EntryWindow::FracLine, {"3", "0", "1.5", "1"});
+    EXPECT_TRUE(windows.refused.empty());
+    EXPECT_EQ(CurveVertices(canvas.Calls()).back(), (Point{196 + 800, 176 - 1600}));
+}
+
+TEST_F(PlotTest, FigureKindIsSetBeforeACurveFailsButAfterAnEllipse) {
+    EXPECT_THROW(Draw(EntryWindow::Parabel, {"1e39", "0", "0"}), EOverflow);
+    EXPECT_EQ(plot.Figure(), fkParabola);
+    EXPECT_THROW(Draw(EntryWindow::FracParabel, {"1", "0", "0", "1", "1e-99", "1"}), EInvalidOp);
+    EXPECT_EQ(plot.Figure(), fkFracParabola);
+}
+
+TEST_F(PlotTest, RepaintBeforeAnyFigureShowsOnlyTheGrid) {
+    Repaint();
+    EXPECT_EQ(canvas.Calls().size(), 40u);
+    EXPECT_EQ(canvas.Calls().front(), "Brush clBtnFace");
+    EXPECT_EQ(canvas.Calls().back(), "Pen clBlack");
+}
+
+}  // namespace
+}  // namespace kurvix::testing

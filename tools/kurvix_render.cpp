@@ -1,0 +1,32 @@
+// kurvix-render: what "Draw" does in one entry window, headless. See render_options.h for the
+// command line.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "png_file.h"
+#include "render_options.h"
+#include "render_scene.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = kurvix::ParseRenderOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
+        return 2;
+    }
+
+    kurvix::RenderScene scene(*options, [](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    });
+    scene.Run();
+
+    if (options->pngPath && !kurvix::WritePng(scene.Raster(), *options->pngPath, error)) {
+        std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

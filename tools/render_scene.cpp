@@ -1,0 +1,88 @@
+#include "render_scene.h"
+
+#include <utility>
+
+namespace kurvix {
+
+RenderScene::RenderScene(const RenderOptions& options, LineSink out, bool raster)
+    : options_(options),
+      out_(std::move(out)),
+      raster_(raster || options.pngPath ? options.width : 1,
+              raster || options.pngPath ? options.height : 1),
+      rastering_(raster || options.pngPath),
+      echo_(*this),
+      plot_(echo_, *this, *this, *this) {
+    const auto fields = FieldsOf(options_.window);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        texts_[std::string(fields[i].name)] =
+            i < options_.fields.size() ? options_.fields[i] : std::string(fields[i].initialText);
+    }
+}
+
+void RenderScene::Run() {
+    // The picture starts as the program's first paint leaves it; that paint is not part of
+    // what the scene prints.
+    if (rastering_) Repaint();
+    echoing_ = options_.ops;
+
+    try {
+        plot_.PressDraw(options_.window, *this);
+    } catch (const Exception& failure) {
+        out_("ERROR " + failure.Message() + ".");
+    }
+    if (options_.repaint) {
+        out_("PAINT");
+        Repaint();
+    }
+}
+
+void RenderScene::Repaint() {
+    plot_.FormPaint();
+    const FrameBounds f = Bounds();
+    if (rastering_)
+        raster_.DrawLoweredBevel({f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height});
+}
+
+FrameBounds RenderScene::Bounds() const { return {0, 0, options_.width, options_.height}; }
+
+std::string RenderScene::Text(EntryWindow window, std::string_view field) const {
+    if (window != options_.window) return {};
+    const auto it = texts_.find(field);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+void RenderScene::Add(std::string_view line) { out_("INFO:" + std::string(line)); }
+
+void RenderScene::RefuseField(std::string_view field) { out_("REFUSED " + std::string(field)); }
+
+template <class Call>
+void RenderScene::Echo::Forward(const Call& call) {
+    if (scene_.echoing_) {
+        call(scene_.recording_);
+        for (const std::string& line : scene_.recording_.Calls()) scene_.out_(line);
+        scene_.recording_.Clear();
+    }
+    if (scene_.rastering_) call(scene_.raster_);
+}
+
+void RenderScene::Echo::SetBrushColor(Color color) {
+    Forward([&](Canvas& c) { c.SetBrushColor(color); });
+}
+void RenderScene::Echo::FillRect(const Rect& rect) {
+    Forward([&](Canvas& c) { c.FillRect(rect); });
+}
+void RenderScene::Echo::SetPenColor(Color color) {
+    Forward([&](Canvas& c) { c.SetPenColor(color); });
+}
+void RenderScene::Echo::MoveTo(Coord x, Coord y) {
+    Forward([&](Canvas& c) { c.MoveTo(x, y); });
+}
+void RenderScene::Echo::LineTo(Coord x, Coord y) {
+    Forward([&](Canvas& c) { c.LineTo(x, y); });
+}
+void RenderScene::Echo::Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
+                            Coord y4) {
+    Forward([&](Canvas& c) { c.Arc(x1, y1, x2, y2, x3, y3, x4, y4); });
+}
+
+}  // namespace kurvix

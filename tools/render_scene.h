@@ -1,0 +1,71 @@
+#pragma once
+// One "Draw" in one entry window on a frame of a given size, as the program performs it,
+// without the windows: the zero checks, the window's drawing steps with the root report, and
+// optionally one full repaint of the main window afterwards.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "canvas/raster_canvas.h"
+#include "canvas/recording_canvas.h"
+#include "plot/plot.h"
+#include "render_options.h"
+
+namespace kurvix {
+
+class RenderScene final : private PlotFrame, private FieldTexts, private InfoLines,
+                          private EntryWindowActions {
+public:
+    using LineSink = std::function<void(std::string_view)>;
+
+    // Lines (canvas calls with `ops`, "INFO:", "REFUSED", "ERROR", "PAINT") go to `out`. The
+    // scene draws on a raster of the frame's size when asked to, and always for a picture.
+    RenderScene(const RenderOptions& options, LineSink out, bool raster = false);
+
+    // Runs the scene; arithmetic failures are reported as "ERROR <message>." and end the draw.
+    void Run();
+
+
+    const RasterCanvas& Raster() const { return raster_; }
+
+private:
+    // A canvas that prints each call, then draws it on the raster.
+    class Echo final : public Canvas {
+    public:
+        Echo(RenderScene& scene) : scene_(scene) {}
+        void SetBrushColor(Color color) override;
+        void FillRect(const Rect& rect) override;
+        void SetPenColor(Color color) override;
+        void MoveTo(Coord x, Coord y) override;
+        void LineTo(Coord x, Coord y) override;
+        void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
+                 Coord y4) override;
+
+    private:
+        template <class Call>
+        void Forward(const Call& call);
+        RenderScene& scene_;
+    };
+
+    FrameBounds Bounds() const override;
+    std::string Text(EntryWindow window, std::string_view field) const override;
+    void Add(std::string_view line) override;
+    void RefuseField(std::string_view field) override;
+    void BringUpInfo() override {}
+
+    void Repaint();
+
+    RenderOptions options_;
+    LineSink out_;
+    std::map<std::string, std::string, std::less<>> texts_;  // the chosen window's fields
+    RasterCanvas raster_;
+    RecordingCanvas recording_;
+    bool echoing_ = false;
+    bool rastering_ = false;
+    Echo echo_;
+    Plot plot_;
+};
+
+}  // namespace kurvix
