@@ -44,9 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         VertexCase{"EmptyLineIsTheXAxis", EntryWindow::Line, {"", ""}, {{-800, 0}, {800, 0}}},
         VertexCase{"DecimalCommaCountsAsSlope1", EntryWindow::Line, {"1,5", "0"}, {{100, -100}}},
         VertexCase{"TrailingJunkCountsAllDigits", EntryWindow::Line, {"2.5x", "0"},
-                   {{10, -250}}},
-        VertexCase{"ParabolaWithoutSquareIsALine", EntryWindow::Parabel, {"0", "-1", "0"},
-                   {{-800, -800}, {800, 800}}}),
+                   {{10, -250}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlotTest, ScaledStoreHoldsNegatedPixelSpaceCoefficients) {

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds in release mode and prints the performance record: engine benchmarks, start-up and
+# memory of the program against a bare Qt window, and kurvix-render against gnuplot.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" bench
+build=$root/build-release
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build"
+
+echo "== engine"
+"$build/bench/kurvix_bench" --benchmark_min_time=0.5
+echo "== start-up and memory"
+"$root/bench/startup/measure.sh" "$build/app/kurvix" "$build/bench/startup/bare_window"
+echo "== kurvix-render against gnuplot"
+"$root/bench/render_vs_gnuplot.sh" "$build/tools/kurvix-render"
