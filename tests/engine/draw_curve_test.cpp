@@ -13,6 +13,8 @@ struct VertexCase {
     EntryWindow window;
     std::vector<std::string> texts;
     std::vector<std::pair<Coord, Coord>> rows;  // SampleX -> SampleY (row offset from CY)
+
+    friend void PrintTo(const VertexCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CurveVertices_ : public PlotTest, public ::testing::WithParamInterface<VertexCase> {};

@@ -8,6 +8,8 @@ namespace {
 struct BoxCase {
     std::string a, b;
     std::string arc;
+
+    friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.a << "," << c.b; }
 };
 
 class EllipseBox : public PlotTest, public ::testing::WithParamInterface<BoxCase> {};

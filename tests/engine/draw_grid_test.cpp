@@ -35,6 +35,8 @@ TEST_F(GridTest, Frame393By353DrawsFillAxesThenGridPairsOutwards) {
 struct PairCase {
     std::int32_t width;
     std::vector<Coord> columns;  // left line of each pair, outwards
+
+    friend void PrintTo(const PairCase& c, std::ostream* os) { *os << "width " << c.width; }
 };
 
 class GridPairs : public PlotTest, public ::testing::WithParamInterface<PairCase> {};

@@ -17,6 +17,8 @@ struct RefusalCase {
     EntryWindow window;
     std::vector<std::string> texts;
     std::vector<std::string> refused;
+
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Refusal : public PlotTest, public ::testing::WithParamInterface<RefusalCase> {};

@@ -10,6 +10,8 @@ struct ReportCase {
     EntryWindow window;
     std::vector<std::string> texts;
     std::vector<std::string> lines;
+
+    friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RootReport : public PlotTest, public ::testing::WithParamInterface<ReportCase> {};
@@ -61,6 +63,8 @@ TEST_F(PlotTest, ReportsAccumulateAndRepaintsAddNothing) {
 struct FlatCase {
     std::string b;
     bool zeroDivide;  // otherwise an invalid operation
+
+    friend void PrintTo(const FlatCase& c, std::ostream* os) { *os << "b = " << c.b; }
 };
 
 class FlatParabola : public PlotTest, public ::testing::WithParamInterface<FlatCase> {};
