@@ -4,28 +4,12 @@
 
 namespace kurvix {
 
-namespace {
-
 // Faults are judged from the values: the compiler does not honour floating-point environment
 // access, so the exception flags cannot be trusted to reflect a single operation.
-Extended Checked(Extended result, Extended a, Extended b) {
+Extended detail::CheckedNonFinite(Extended result, Extended a, Extended b) {
     if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) throw EInvalidOp();
     if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
     return result;
-}
-
-}  // namespace
-
-Extended Add(Extended a, Extended b) {
-    return Checked(a + b, a, b);
-}
-
-Extended Sub(Extended a, Extended b) {
-    return Checked(a - b, a, b);
-}
-
-Extended Mul(Extended a, Extended b) {
-    return Checked(a * b, a, b);
 }
 
 Extended Div(Extended a, Extended b) {
@@ -33,7 +17,8 @@ Extended Div(Extended a, Extended b) {
         if (a == 0 || std::isnan(a)) throw EInvalidOp();
         throw EZeroDivide();
     }
-    return Checked(a / b, a, b);
+    const Extended r = a / b;
+    return std::isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
 }
 
 Extended Sqrt(Extended a) {

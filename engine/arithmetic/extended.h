@@ -15,9 +15,25 @@ using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64,
               "Kurvix needs long double to be the x87 80-bit extended format");
 
-Extended Add(Extended a, Extended b);
-Extended Sub(Extended a, Extended b);
-Extended Mul(Extended a, Extended b);
+namespace detail {
+// Judges a result that is not finite; raises when the operation itself caused it.
+Extended CheckedNonFinite(Extended result, Extended a, Extended b);
+}  // namespace detail
+
+// Inline, because the curve tracer runs them thousands of times per repaint; only results that
+// are not finite leave the fast path.
+inline Extended Add(Extended a, Extended b) {
+    const Extended r = a + b;
+    return __builtin_isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
+}
+inline Extended Sub(Extended a, Extended b) {
+    const Extended r = a - b;
+    return __builtin_isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
+}
+inline Extended Mul(Extended a, Extended b) {
+    const Extended r = a * b;
+    return __builtin_isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
+}
 Extended Div(Extended a, Extended b);
 Extended Sqrt(Extended a);
 inline Extended Neg(Extended a) { return -a; }
