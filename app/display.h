@@ -1,0 +1,6 @@
+#pragma once
+// Whether the program has a display to show its windows on.
+
+// True when a window system is named by the environment (DISPLAY, WAYLAND_DISPLAY) or a Qt
+// platform is chosen (QT_QPA_PLATFORM, or -platform among the arguments).
+bool HasDisplay(int argc, char** argv);

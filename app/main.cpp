@@ -1,0 +1,22 @@
+// The program's entry: start-up, then the event loop shows the main window and runs until the
+// main window is closed. Without a display there is nothing to show: the program says so and
+// ends.
+
+#include <QApplication>
+#include <cstdio>
+
+#include "display.h"
+#include "form/application.h"
+#include "startup.h"
+
+int main(int argc, char** argv) {
+    if (!HasDisplay(argc, argv)) {
+        std::fputs("kurvix: no display to show the windows on (set DISPLAY or WAYLAND_DISPLAY)\n",
+                   stderr);
+        return 1;
+    }
+    QApplication qtApplication(argc, argv);
+    TApplication application;
+    StartUp(application);
+    return application.Run();
+}

@@ -1,0 +1,24 @@
+#include "startup.h"
+
+#include "form/application.h"
+#include "windows/about.h"
+#include "windows/ellipse.h"
+#include "windows/frac_line.h"
+#include "windows/frac_parabel.h"
+#include "windows/info.h"
+#include "windows/kurvix.h"
+#include "windows/line.h"
+#include "windows/parabel.h"
+
+void StartUp(TApplication& application) {
+    application.Initialize();
+    application.SetTitle(QStringLiteral("Kurvix"));
+    application.CreateForm(Form1);
+    application.CreateForm(ParabelForm);
+    application.CreateForm(FParabelForm);
+    application.CreateForm(FLineForm);
+    application.CreateForm(Lineform);
+    application.CreateForm(InfoForm);
+    application.CreateForm(Ellipseform);
+    application.CreateForm(AboutBox);
+}

@@ -1,0 +1,69 @@
+// The About box: its text, its place, and its keyboard rules.
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include "program_fixture.h"
+#include "windows/about.h"
+#include "windows/kurvix.h"
+
+namespace {
+
+using AboutBoxTest = ProgramTest;
+
+TEST_F(AboutBoxTest, ShowsNameAndVersionAndIsCentredAtItsFirstShowingOnly) {
+    Start();
+    Choose(Form1->About2);
+    ASSERT_TRUE(AboutBox->Visible());
+    EXPECT_EQ(AboutBox->windowTitle(), "About Kurvix");
+    const QStringList lines = AboutBox->Memo1->Lines().Strings();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 5), QStringList({"Kurvix", "", "Version 1.0", "   32-bit, x86", ""}));
+    EXPECT_FALSE(lines[5].isEmpty());
+    EXPECT_EQ(AboutBox->Left(), (1920 - AboutBox->Width()) / 2);
+    EXPECT_EQ(AboutBox->Top(), (1080 - AboutBox->Height()) / 2);
+    EXPECT_EQ(AboutBox->ClientWidth(), 303);
+    EXPECT_EQ(AboutBox->ClientHeight(), 197);
+
+    AboutBox->SetLeft(50);
+    AboutBox->SetTop(60);
+    Click(AboutBox->OKButton);
+    ASSERT_FALSE(AboutBox->Visible());
+    Choose(Form1->About2);
+    EXPECT_EQ(AboutBox->Left(), 50);
+    EXPECT_EQ(AboutBox->Top(), 60);
+}
+
+TEST_F(AboutBoxTest, EnterRightAfterOpeningPressesOK) {
+    Start();
+    Choose(Form1->About2);
+    ASSERT_EQ(Focused(), AboutBox->OKButton);
+    EXPECT_TRUE(AboutBox->OKButton->Default());
+
+    KeyAtFocus(Qt::Key_Return);
+
+    EXPECT_FALSE(AboutBox->Visible());
+    EXPECT_EQ(AboutBox->ModalResult(), 1);
+}
+
+TEST_F(AboutBoxTest, EnterInTheTextAndEscapeAnywhereDoNothing) {
+    Start();
+    Choose(Form1->About2);
+    KeyAtFocus(Qt::Key_Escape);
+    EXPECT_TRUE(AboutBox->Visible());
+
+    QTest::mouseClick(AboutBox->Memo1->viewport(), Qt::LeftButton);
+    Flush();
+    ASSERT_EQ(Focused(), AboutBox->Memo1);
+    KeyAtFocus(Qt::Key_Return);
+    KeyAtFocus(Qt::Key_Escape);
+    EXPECT_TRUE(AboutBox->Visible());
+    EXPECT_EQ(AboutBox->Memo1->Lines().Strings().size(), 6);
+
+    // Tab goes back to the button.
+    KeyAtFocus(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), AboutBox->OKButton);
+}
+
+}  // namespace

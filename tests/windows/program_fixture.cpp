@@ -1,0 +1,96 @@
+#include "program_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include "form/edit.h"
+#include "startup.h"
+#include "windows/info.h"
+#include "windows/kurvix.h"
+
+void ProgramTest::SetUp() {
+    application_ = std::make_unique<TApplication>();
+}
+
+void ProgramTest::TearDown() {
+    application_.reset();
+    Flush();
+}
+
+void ProgramTest::Start(const std::function<void()>& beforeRun) {
+    ASSERT_FALSE(started_);
+    started_ = true;
+    StartUp(*application_);
+    if (beforeRun) beforeRun();
+    application_->ShowMainForm();
+    Flush();
+}
+
+void ProgramTest::Flush() {
+    // Posted events may post more (a repaint after an update); three rounds settle them all.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void ProgramTest::Choose(QAction* command) {
+    command->trigger();
+    Flush();
+}
+
+void ProgramTest::TypeInto(TEdit* field, const QString& text) {
+    // As a user would, bring the field's window to the front first.
+    if (QApplication::activeWindow() != field->window()) {
+        field->window()->activateWindow();
+        Flush();
+    }
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Focused(), field);
+    TypeAtFocus(text);
+}
+
+void ProgramTest::TypeAtFocus(const QString& text) {
+    QTest::keyClicks(Focused(), text);
+    Flush();
+}
+
+void ProgramTest::KeyAtFocus(int key) {
+    QTest::keyClick(Focused(), Qt::Key(key));
+    Flush();
+}
+
+void ProgramTest::Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+    Flush();
+}
+
+std::vector<TForm*> ProgramTest::VisibleForms() {
+    std::vector<TForm*> visible;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        auto* form = dynamic_cast<TForm*>(window);
+        EXPECT_NE(form, nullptr) << "a window that is not one of the program's";
+        visible.push_back(form);
+    }
+    return visible;
+}
+
+std::uint32_t ProgramTest::Pixel(int x, int y) {
+    return Form1->Canvas().Pixel(x, y) & 0xFFFFFFu;
+}
+
+bool ProgramTest::AnyInRow(int y, int fromX, int toX, kurvix::Color color) {
+    for (int x = fromX; x <= toX; ++x)
+        if (IsColor(x, y, color)) return true;
+    return false;
+}
+
+QStringList ProgramTest::InfoLines() {
+    return InfoForm->Memo1->Lines().Strings();
+}
+
+QWidget* ProgramTest::Focused() {
+    return QApplication::focusWidget();
+}

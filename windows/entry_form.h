@@ -1,0 +1,57 @@
+#pragma once
+// What the five coefficient entry windows share: a small tool window laid out as its formula,
+// with an edit box in the place of every coefficient, the formula's symbols as labels, and a
+// "Draw" button that hands the window to the plot engine.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "form/button.h"
+#include "form/edit.h"
+#include "form/form.h"
+#include "form/label.h"
+#include "plot/entry_windows.h"
+#include "plot/plot_ports.h"
+
+class TEntryForm : public TForm, public kurvix::EntryWindowActions {
+  public:
+    kurvix::EntryWindow Window() const { return window_; }
+    // The edit box of that name ("Edit1", "edit2", ...), or nullptr.
+    TEdit* Field(std::string_view name) const;
+    std::string FieldText(std::string_view name) const;
+
+    // "Draw": the zero checks, then the figure, in this window's own order of steps.
+    void Button1Click();
+
+    // A field refused by "Draw" turns red.
+    void RefuseField(std::string_view field) override;
+    // Hides the info window and shows it again: it comes up in front, active.
+    void BringUpInfo() override;
+
+  protected:
+    // `windowFontHeight` is the height of the window font in design pixels at `designPpi`.
+    TEntryForm(kurvix::EntryWindow window, const QString& caption, int designPpi,
+               QSize designClientSize, int windowFontHeight);
+
+    // A symbol of the formula, black, in a font of its own.
+    TLabel* AddSymbol(const QString& name, QPoint designPosition, const QString& caption,
+                      std::string_view face, int designHeight);
+    // A fraction bar: a row of underscores in the window font, shown in the gap between a
+    // numerator box and its denominator box.
+    TLabel* AddBar(const QString& name, QPoint designPosition);
+    // The edit box of a field of this window; its text and accessible name come with the field.
+    TEdit* AddEdit(std::string_view name, QRect designBounds);
+    TButton* AddDrawButton(QRect designBounds);
+    // Runs `handler` on every change of the field's text (OnChange).
+    void OnChange(TEdit* field, std::function<void()> handler);
+    // The colour of a guarded field while it is typed into: the window colour when it passes
+    // the zero check, red when it is refused.
+    static void ShowZeroCheck(TEdit& field);
+
+  private:
+    kurvix::EntryWindow window_;
+};

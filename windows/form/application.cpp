@@ -1,0 +1,80 @@
+#include "form/application.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
+#include <string>
+
+#include "form/error_box.h"
+#include "form/form_stack.h"
+#include "form/guarded.h"
+#include "form/system_colors.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    while (!forms_.empty()) forms_.pop_back();
+    for (const auto& clear : clearReferences_) clear();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    // The program ends when its main window closes, not when the last window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+    // Window faces in the button-face colour that the plot frame is cleared to.
+    QPalette palette = QApplication::style()->standardPalette();
+    for (const auto role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, ToQColor(kurvix::clBtnFace));
+    palette.setColor(QPalette::Base, ToQColor(kurvix::clWindow));
+    palette.setColor(QPalette::WindowText, ToQColor(kurvix::clBlack));
+    palette.setColor(QPalette::Text, ToQColor(kurvix::clBlack));
+    palette.setColor(QPalette::ButtonText, ToQColor(kurvix::clBlack));
+    QApplication::setPalette(palette);
+}
+
+void TApplication::SetTitle(const QString& title) {
+    title_ = title;
+    // The application name names the program to the desktop; unlike a display name it is not
+    // added to every window's caption.
+    QCoreApplication::setApplicationName(title);
+}
+
+int TApplication::Run() {
+    ShowMainForm();
+    if (terminated_) return 0;
+    running_ = true;
+    const int status = QApplication::exec();
+    running_ = false;
+    return status;
+}
+
+void TApplication::ShowMainForm() {
+    if (mainForm_) RunGuarded([this] { mainForm_->SetVisible(true); });
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    // Ends the loop without asking the windows first: quit() would try to close each window,
+    // and a secondary window only hides on a close.
+    if (running_) QCoreApplication::exit(0);
+}
+
+void TApplication::HandleException(const kurvix::Exception& failure) {
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const std::string message = failure.Message();
+    const QRect frame =
+        ShowErrorBox(title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
+    // The windows below the box repaint what it covered, and the window that was active is
+    // active again.
+    FormStack::Instance().UncoverAll(QRegion(frame));
+    if (active && active->isVisible()) active->activateWindow();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A frame control: a one-pixel box outline on its outermost pixels, raised or lowered. It takes
+// no input and lies below the controls it frames.
+
+#include <QWidget>
+
+enum class TBevelStyle { bsLowered, bsRaised };
+
+class TBevel : public QWidget {
+  public:
+    TBevel(QWidget* parent, const QString& name, QRect bounds, TBevelStyle style);
+
+    TBevelStyle Style() const { return style_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    TBevelStyle style_;
+};

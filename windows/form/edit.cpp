@@ -1,0 +1,29 @@
+#include "form/edit.h"
+
+#include <QFocusEvent>
+#include <QPalette>
+
+#include "form/system_colors.h"
+
+TEdit::TEdit(QWidget* parent, const QString& name, const QString& text) : QLineEdit(text, parent) {
+    setObjectName(name);
+    SetColor(kurvix::clWindow);
+}
+
+void TEdit::SetColor(kurvix::Color color) {
+    color_ = color;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ToQColor(color));
+    setPalette(colours);
+}
+
+std::string TEdit::Text8() const {
+    return text().toLatin1().toStdString();
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Entered by keyboard or by activation: the whole text is selected, ready to be replaced.
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+        selectAll();
+}

@@ -1,0 +1,12 @@
+#include "form/error_box.h"
+
+#include <QMessageBox>
+
+QRect ShowErrorBox(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    // Application-modal: no other window of the program takes input while it is open.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return box.frameGeometry();
+}

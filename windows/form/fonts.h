@@ -1,0 +1,15 @@
+#pragma once
+// The faces the windows were designed with are not installed on this system; each one is
+// replaced by an installed face of the same kind, at the scaled character height.
+
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+#include "form/design_scale.h"
+
+// The installed face that stands in for `designFace` ("MS Sans Serif", "Arial").
+QString InstalledFace(std::string_view designFace);
+
+// `designHeight` is the character height (without internal leading) in design pixels.
+QFont DesignFont(std::string_view designFace, int designHeight, const DesignScale& scale);

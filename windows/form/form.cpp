@@ -1,0 +1,276 @@
+#include "form/form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+
+#include "form/application.h"
+#include "form/form_stack.h"
+#include "form/guarded.h"
+#include "form/paint_surface.h"
+
+namespace {
+
+Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
+    constexpr Qt::WindowFlags smallCaptionCloseOnly =
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    switch (style) {
+        case bsSizeable:
+            return Qt::Window;
+        case bsToolWindow:
+        case bsSizeToolWin:
+            return smallCaptionCloseOnly;
+        case bsDialog:
+            return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    }
+    return Qt::Window;
+}
+
+// Where the window system puts a new window that asks for a default place.
+constexpr int kDefaultPlaceOffset = 40;
+
+}  // namespace
+
+TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition position,
+             DesignScale scale)
+    : QWidget(nullptr, FlagsFor(borderStyle)),
+      borderStyle_(borderStyle),
+      position_(position),
+      scale_(scale),
+      client_(new QWidget(this)) {
+    setWindowTitle(caption);
+    // Closing any window but the main one only hides it; the program decides when to end.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    FormStack::Instance().Add(this);
+    if (position_ == poDefault) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
+        move(origin + QPoint(kDefaultPlaceOffset, kDefaultPlaceOffset));
+    }
+    // The native window is made at the first showing: until then a position set by the
+    // program is the frame's, whatever frame the window system gives it.
+}
+
+TForm::~TForm() {
+    FormStack::Instance().Remove(this);
+}
+
+void TForm::SetVisible(bool value) {
+    if (value == Visible()) return;
+    if (value) {
+        FormShow();
+        FitDesignedOuterSize();
+        PlaceAtFirstShowing();
+        FormStack::Instance().BringToTop(this);
+        show();
+        raise();
+        activateWindow();
+        shownBefore_ = true;
+        return;
+    }
+    const bool wasActive = isActiveWindow();
+    hide();
+    if (wasActive) {
+        if (TForm* next = FormStack::Instance().TopmostVisible(this)) next->activateWindow();
+    }
+}
+
+int TForm::Left() const {
+    return frameGeometry().x();
+}
+void TForm::SetLeft(int value) {
+    move(value, Top());
+}
+int TForm::Top() const {
+    return frameGeometry().y();
+}
+void TForm::SetTop(int value) {
+    move(Left(), value);
+}
+int TForm::Width() const {
+    return frameGeometry().width();
+}
+int TForm::Height() const {
+    return frameGeometry().height();
+}
+void TForm::SetWidth(int value) {
+    ResizeClient(value - FrameExtra().width(), ClientHeight());
+}
+void TForm::SetHeight(int value) {
+    const int outerHeightOfClient = FrameExtra().height() + MenuHeight(width());
+    ResizeClient(ClientWidth(), value - outerHeightOfClient);
+}
+int TForm::ClientWidth() const {
+    return width();
+}
+void TForm::SetClientWidth(int value) {
+    ResizeClient(value, ClientHeight());
+}
+int TForm::ClientHeight() const {
+    return height() - MenuHeight(width());
+}
+void TForm::SetClientHeight(int value) {
+    ResizeClient(ClientWidth(), value);
+}
+
+void TForm::ScreenAreaUncovered(const QRegion& area) {
+    if (!surface_ || !Visible()) return;
+    const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
+    surface_->Invalidate(area.translated(-origin) & surface_->rect());
+}
+
+void TForm::SetMenu(QMenuBar* menu) {
+    menu_ = menu;
+    menu_->setParent(this);
+    LayoutClient();
+}
+
+void TForm::SetPaintSurface(TPaintSurface* surface) {
+    surface->setParent(this);
+    delete client_;
+    client_ = surface;
+    surface_ = surface;
+    LayoutClient();
+}
+
+void TForm::SetDesignClientSize(QSize designSize) {
+    const QSize size = scale_(designSize);
+    ResizeClient(size.width(), size.height());
+}
+
+void TForm::SetDesignOuterSize(QSize designSize) {
+    designedOuter_ = scale_(designSize);
+    ApplyOuterSize(designedOuter_);
+}
+
+void TForm::FitDesignedOuterSize() {
+    if (shownBefore_ || designedOuter_.isEmpty()) return;
+    // The native window is made now, so the frame is known where the window system tells it.
+    winId();
+    ApplyOuterSize(designedOuter_);
+}
+
+void TForm::ApplyOuterSize(QSize outer) {
+    const QSize extra = FrameExtra();
+    ResizeClient(outer.width() - extra.width(),
+                 outer.height() - extra.height() - MenuHeight(width()));
+}
+
+void TForm::SetTabOrder(const std::vector<QWidget*>& order) {
+    tabOrder_.assign(order.begin(), order.end());
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    if (Application && Application->MainForm() == this) {
+        event->accept();
+        Application->Terminate();
+        return;
+    }
+    if (Application && Application->Terminated()) {
+        event->accept();
+        return;
+    }
+    // The close box of a secondary window hides it; everything in it stays for the next showing.
+    event->ignore();
+    RunGuarded([this] { SetVisible(false); });
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutClient();
+    FrameChanged();
+    RunGuarded([this] { FormResize(); });
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FrameChanged();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    lastFrame_ = frameGeometry();
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (lastFrame_.isNull()) return;
+    const QRegion uncovered(lastFrame_);
+    lastFrame_ = QRect();
+    FormStack::Instance().Uncover(this, uncovered);
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
+    if (event->type() == QEvent::WindowStateChange && surface_) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        // A restored window paints its whole client area again.
+        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+            surface_->InvalidateAll();
+    }
+}
+
+bool TForm::FixedSize() const {
+    return borderStyle_ == bsToolWindow || borderStyle_ == bsDialog;
+}
+
+int TForm::MenuHeight(int width) const {
+    if (!menu_) return 0;
+    const int height = menu_->heightForWidth(width);
+    return height > 0 ? height : menu_->sizeHint().height();
+}
+
+QSize TForm::FrameExtra() const {
+    return frameGeometry().size() - size();
+}
+
+void TForm::ResizeClient(int clientWidth, int clientHeight) {
+    const QSize size(std::max(clientWidth, 1), std::max(clientHeight, 0) + MenuHeight(clientWidth));
+    if (FixedSize()) {
+        setFixedSize(size);
+    } else {
+        resize(size);
+    }
+    LayoutClient();
+}
+
+void TForm::LayoutClient() {
+    const int menuHeight = MenuHeight(width());
+    if (menu_) menu_->setGeometry(0, 0, width(), menuHeight);
+    client_->setGeometry(0, menuHeight, width(), std::max(height() - menuHeight, 0));
+}
+
+void TForm::PlaceAtFirstShowing() {
+    if (shownBefore_ || position_ != poScreenCenter) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // Centring needs the outer size: the native window is made now, so its frame is known.
+    winId();
+    const QRect area = screen->geometry();
+    move(std::max(0, (area.width() - Width()) / 2), std::max(0, (area.height() - Height()) / 2));
+}
+
+void TForm::FrameChanged() {
+    if (!Visible()) return;
+    const QRect frame = frameGeometry();
+    if (!lastFrame_.isNull() && frame != lastFrame_)
+        FormStack::Instance().Uncover(this, QRegion(lastFrame_) - QRegion(frame));
+    lastFrame_ = frame;
+}
+
+void TForm::Activated() {
+    FormStack::Instance().BringToTop(this);
+    if (focusGiven_) return;  // later activations: Qt gives the focus back to the last control
+    focusGiven_ = true;
+    for (const QPointer<QWidget>& control : tabOrder_) {
+        if (control && control->isEnabled() && control->isVisibleTo(this)) {
+            control->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}

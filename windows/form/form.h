@@ -1,0 +1,107 @@
+#pragma once
+// The base of every window of the program: a top-level window with no parent window, and the
+// window rules the program relies on — showing and hiding, outer frame and client area, first
+// placement, closing, activation and focus, and the repaint of what a window uncovers.
+
+#include <QPointer>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "form/design_scale.h"
+#include "form/form_styles.h"
+
+class QMenuBar;
+class TPaintSurface;
+
+class TForm : public QWidget {
+  public:
+    ~TForm() override;
+
+    // Setting the value the window already has does nothing at all. Showing a hidden window
+    // runs FormShow first, then puts the window on the screen, on top and active. Hiding the
+    // active window passes the activation to the topmost remaining window.
+    bool Visible() const { return isVisible(); }
+    void SetVisible(bool value);
+
+    // The outer frame, in screen coordinates.
+    int Left() const;
+    void SetLeft(int value);
+    int Top() const;
+    void SetTop(int value);
+    int Width() const;
+    void SetWidth(int value);
+    int Height() const;
+    void SetHeight(int value);
+    // The client area: below the menu bar, inside the frame.
+    int ClientWidth() const;
+    void SetClientWidth(int value);
+    int ClientHeight() const;
+    void SetClientHeight(int value);
+    // The main window ends the program; any other window is hidden.
+    void Close() { close(); }
+
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int value) { modalResult_ = value; }
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    TPosition Position() const { return position_; }
+    const DesignScale& Scale() const { return scale_; }
+    // The parent of the window's controls.
+    QWidget* Client() const { return client_; }
+    TPaintSurface* PaintSurface() const { return surface_; }
+    QMenuBar* Menu() const { return menu_; }
+
+    // Another window of the program no longer covers `area` (screen coordinates).
+    void ScreenAreaUncovered(const QRegion& area);
+
+  protected:
+    TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition position,
+          DesignScale scale);
+
+    // OnShow: runs each time the window goes from hidden to visible, before it is on screen.
+    virtual void FormShow() {}
+    // OnResize: runs each time the window changes size, and at its first showing.
+    virtual void FormResize() {}
+
+    void SetMenu(QMenuBar* menu);
+    // The surface becomes the client area; its repaints are driven by this window's rules.
+    void SetPaintSurface(TPaintSurface* surface);
+    void SetDesignClientSize(QSize designSize);
+    void SetDesignOuterSize(QSize designSize);
+    // The first control gets the focus at the first activation; Tab follows this order.
+    void SetTabOrder(const std::vector<QWidget*>& order);
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    bool FixedSize() const;
+    int MenuHeight(int width) const;
+    QSize FrameExtra() const;
+    void ResizeClient(int clientWidth, int clientHeight);
+    void LayoutClient();
+    void PlaceAtFirstShowing();
+    void FitDesignedOuterSize();
+    void ApplyOuterSize(QSize outer);
+    void FrameChanged();
+    void Activated();
+
+    TFormBorderStyle borderStyle_;
+    TPosition position_;
+    DesignScale scale_;
+    QMenuBar* menu_ = nullptr;
+    QWidget* client_ = nullptr;
+    TPaintSurface* surface_ = nullptr;
+    std::vector<QPointer<QWidget>> tabOrder_;
+    bool shownBefore_ = false;
+    bool focusGiven_ = false;
+    int modalResult_ = 0;
+    QRect lastFrame_;      // the frame on screen; null while hidden
+    QSize designedOuter_;  // the outer size to give the window once its frame is known
+};

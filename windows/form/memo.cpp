@@ -1,0 +1,61 @@
+#include "form/memo.h"
+
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "form/system_colors.h"
+
+void TMemoLines::Add(const QString& line) {
+    QTextCursor cursor(memo_.document());
+    cursor.movePosition(QTextCursor::End);
+    if (count_ > 0) cursor.insertBlock();
+    cursor.insertText(line);
+    ++count_;
+    // The caret follows the new line, which brings it into view.
+    memo_.moveCursor(QTextCursor::End);
+}
+
+QStringList TMemoLines::Strings() const {
+    QStringList lines;
+    if (count_ == 0) return lines;
+    for (QTextBlock block = memo_.document()->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    return lines;
+}
+
+void TMemoLines::Assign(const QStringList& lines) {
+    memo_.clear();
+    count_ = 0;
+    for (const QString& line : lines) Add(line);
+}
+
+TMemo::TMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent), lines_(*this) {
+    setObjectName(name);
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFocusPolicy(Qt::StrongFocus);
+    SetColor(kurvix::clWindow);
+}
+
+void TMemo::SetReadOnly(bool value) {
+    setReadOnly(value);
+    if (value) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void TMemo::SetScrollBars(TScrollStyle style) {
+    const Qt::ScrollBarPolicy policy =
+        style == ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
+void TMemo::SetColor(kurvix::Color color) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ToQColor(color));
+    setPalette(colours);
+}
+
+void TMemo::SetBorder(bool value) {
+    setFrameShape(value ? QFrame::StyledPanel : QFrame::NoFrame);
+}

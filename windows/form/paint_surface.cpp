@@ -1,0 +1,54 @@
+#include "form/paint_surface.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "form/guarded.h"
+
+TPaintSurface::TPaintSurface(kurvix::RasterCanvas& canvas, std::function<void()> paint)
+    : canvas_(canvas), paint_(std::move(paint)) {
+    // Every pixel comes from the canvas: nothing needs clearing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void TPaintSurface::Invalidate(const QRegion& area) {
+    const QRegion inside = area & rect();
+    if (inside.isEmpty()) return;
+    pending_ += inside;
+    update(inside);
+}
+
+void TPaintSurface::paintEvent(QPaintEvent* event) {
+    RunRepaint();
+    const QImage image(reinterpret_cast<const uchar*>(canvas_.Pixels()), canvas_.Width(),
+                       canvas_.Height(), canvas_.Width() * 4, QImage::Format_RGB32);
+    QPainter painter(this);
+    for (const QRect& part : event->region()) painter.drawImage(part.topLeft(), image, part);
+}
+
+void TPaintSurface::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    canvas_.Resize(width(), height());
+}
+
+void TPaintSurface::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window that comes onto the screen paints all of its client area.
+    InvalidateAll();
+}
+
+void TPaintSurface::RunRepaint() {
+    const QRegion area = pending_ & rect();
+    // The area counts as painted even when the paint handler fails; a later repaint retries.
+    pending_ = QRegion();
+    if (area.isEmpty()) return;
+    RunGuardedInPaint([&] {
+        for (const QRect& part : area) {
+            canvas_.SetClip({part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+            paint_();
+        }
+    });
+    canvas_.ResetClip();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A retained drawing surface as a window's client area. Its pixels live in a raster canvas and
+// stay until something draws over them. A repaint runs the window's paint handler only for the
+// region that needs it (the first showing, a resize, an area uncovered by one of the program's
+// own windows), clipped to that region; drawing outside a repaint goes straight onto the
+// canvas and is only shown. Every paint of the widget copies the canvas, pixel for pixel.
+
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+
+#include "canvas/raster_canvas.h"
+
+class TPaintSurface : public QWidget {
+  public:
+    // `paint` draws the client area onto the canvas; it runs once per rectangle of the region
+    // being repainted, with the canvas clipped to that rectangle.
+    TPaintSurface(kurvix::RasterCanvas& canvas, std::function<void()> paint);
+
+    // The area (client coordinates) needs a repaint; it runs with the next paint.
+    void Invalidate(const QRegion& area);
+    void InvalidateAll() { Invalidate(rect()); }
+    // Shows what was drawn onto the canvas outside a repaint.
+    void ShowDrawing() { update(); }
+    // What the next paint will repaint.
+    const QRegion& PendingRepaint() const { return pending_; }
+
+    kurvix::RasterCanvas& Canvas() { return canvas_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void RunRepaint();
+
+    kurvix::RasterCanvas& canvas_;
+    std::function<void()> paint_;
+    QRegion pending_;
+};

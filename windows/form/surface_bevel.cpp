@@ -1,0 +1,20 @@
+#include "form/surface_bevel.h"
+
+#include <QRegion>
+
+#include "form/paint_surface.h"
+
+TSurfaceBevel::TSurfaceBevel(TPaintSurface& surface, QRect bounds)
+    : surface_(surface), bounds_(bounds) {}
+
+void TSurfaceBevel::SetBounds(QRect bounds) {
+    if (bounds == bounds_) return;
+    const QRegion touched = QRegion(bounds_) + QRegion(bounds);
+    bounds_ = bounds;
+    surface_.Invalidate(touched);
+}
+
+void TSurfaceBevel::Paint(kurvix::RasterCanvas& canvas) const {
+    canvas.DrawLoweredBevel({bounds_.left(), bounds_.top(), bounds_.left() + bounds_.width(),
+                             bounds_.top() + bounds_.height()});
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The program's colour names as Qt colours.
+
+#include <QColor>
+
+#include "canvas/canvas.h"
+
+inline QColor ToQColor(kurvix::Color color) {
+    return QColor::fromRgb(static_cast<QRgb>(static_cast<std::uint32_t>(color)));
+}

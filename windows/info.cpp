@@ -1,0 +1,27 @@
+#include "windows/info.h"
+
+#include "form/fonts.h"
+
+TInfoForm* InfoForm = nullptr;
+
+TInfoForm::TInfoForm()
+    : TForm(QStringLiteral("Parabel Info"), bsSizeToolWin, poDefaultPosOnly,
+            DesignScale::ForScreen(120)) {
+    setObjectName(QStringLiteral("InfoForm"));
+    setFont(DesignFont("MS Sans Serif", 13, Scale()));
+    Memo1 = new TMemo(Client(), QStringLiteral("Memo1"));
+    Memo1->setGeometry(Scale()(QRect(0, 0, 217, 113)));
+    Memo1->SetReadOnly(true);
+    Memo1->SetScrollBars(ssBoth);
+    Memo1->SetColor(kurvix::clBtnFace);
+    SetTabOrder({Memo1});
+    SetDesignOuterSize({230, 145});
+}
+
+void TInfoForm::FormShow() {
+    Memo1->setGeometry(0, 0, ClientWidth(), ClientHeight());
+}
+
+void TInfoForm::FormResize() {
+    Memo1->setGeometry(0, 0, ClientWidth(), ClientHeight());
+}

@@ -1,0 +1,158 @@
+#include "windows/kurvix.h"
+
+#include "form/application.h"
+#include "form/fonts.h"
+#include "form/menu.h"
+#include "windows/about.h"
+#include "windows/ellipse.h"
+#include "windows/frac_line.h"
+#include "windows/frac_parabel.h"
+#include "windows/info.h"
+#include "windows/line.h"
+#include "windows/parabel.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window system gives a new main window this client area.
+constexpr int kFirstClientWidth = 600;
+constexpr int kFirstClientHeight = 450;
+
+}  // namespace
+
+TForm1::TForm1()
+    : TForm(QStringLiteral("Kurvix"), bsSizeable, poDefault, DesignScale::ForScreen(120)),
+      canvas_(kFirstClientWidth, kFirstClientHeight),
+      surface_(new TPaintSurface(canvas_,
+                                 [this] {
+                                     FormPaint();
+                                     // The frame control paints its outline after the handler.
+                                     Bevel1.Paint(canvas_);
+                                 })),
+      Bevel1(*surface_, Scale()(QRect(0, 0, 393, 353))),
+      frame_(Bevel1),
+      plot_(canvas_, frame_, fields_, info_) {
+    setObjectName(QStringLiteral("Form1"));
+    setFont(DesignFont("MS Sans Serif", 13, Scale()));
+    surface_->setObjectName(QStringLiteral("Surface"));
+    SetPaintSurface(surface_);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    File1 = AddSubmenu(MainMenu1, QStringLiteral("File1"), QStringLiteral("File"));
+    Exit1 = AddCommand(File1, QStringLiteral("Exit1"), QStringLiteral("Exit"),
+                       [this] { Exit1Click(); });
+    Function1 = AddSubmenu(MainMenu1, QStringLiteral("Function1"), QStringLiteral("Function"));
+    Normal1 = AddSubmenu(Function1, QStringLiteral("Normal1"), QStringLiteral("Normal"));
+    Parabel1 = AddCommand(Normal1, QStringLiteral("Parabel1"), QStringLiteral("Parabel"),
+                          [this] { parabel1Click(); });
+    Line1 = AddCommand(Normal1, QStringLiteral("Line1"), QStringLiteral("Line"),
+                       [this] { Line1Click(); });
+    Ellipse1 = AddCommand(Normal1, QStringLiteral("Ellipse1"), QStringLiteral("Ellipse"),
+                          [this] { Ellipse1Click(); });
+    Fraction1 = AddSubmenu(Function1, QStringLiteral("Fraction1"), QStringLiteral("Fraction"));
+    Parabel2 = AddCommand(Fraction1, QStringLiteral("Parabel2"), QStringLiteral("Parabel"),
+                          [this] { Parabel2Click(); });
+    Line2 = AddCommand(Fraction1, QStringLiteral("Line2"), QStringLiteral("Line"),
+                       [this] { Line2Click(); });
+    N1 = AddSeparator(Function1, QStringLiteral("N1"));
+    Info1 = AddCommand(Function1, QStringLiteral("Info1"), QStringLiteral("Parabel Info"),
+                       [this] { Info1Click(); });
+    Help1 = AddSubmenu(MainMenu1, QStringLiteral("Help1"), QStringLiteral("Help"));
+    About2 = AddCommand(Help1, QStringLiteral("About2"), QStringLiteral("About Kurvix"),
+                        [this] { About2Click(); });
+    SetMenu(MainMenu1);
+
+    SetClientWidth(kFirstClientWidth);
+    SetClientHeight(kFirstClientHeight);
+}
+
+void TForm1::FormShow() {
+    InfoForm->SetTop(Top() + 10);
+    InfoForm->SetLeft(Left() + ClientWidth() - 10 - InfoForm->Width());
+    for (TForm* entry : {static_cast<TForm*>(ParabelForm), static_cast<TForm*>(Lineform),
+                         static_cast<TForm*>(FLineForm), static_cast<TForm*>(FParabelForm),
+                         static_cast<TForm*>(Ellipseform)}) {
+        entry->SetTop(Top() + 50);
+        entry->SetLeft(Left() + 10);
+    }
+}
+
+void TForm1::FormResize() {
+    Bevel1.SetHeight(ClientHeight());
+    Bevel1.SetWidth(ClientWidth());
+}
+
+void TForm1::FormPaint() {
+    plot_.FormPaint();
+}
+
+void TForm1::Exit1Click() {
+    Close();
+}
+
+void TForm1::parabel1Click() {
+    Lineform->SetVisible(false);
+    FLineForm->SetVisible(false);
+    FParabelForm->SetVisible(false);
+    Ellipseform->SetVisible(false);
+    ParabelForm->SetVisible(false);
+    ParabelForm->SetVisible(true);
+}
+
+void TForm1::Line1Click() {
+    ParabelForm->SetVisible(false);
+    Ellipseform->SetVisible(false);
+    FParabelForm->SetVisible(false);
+    FLineForm->SetVisible(false);
+    Lineform->SetVisible(false);
+    Lineform->SetVisible(true);
+    InfoForm->SetVisible(false);
+}
+
+void TForm1::Ellipse1Click() {
+    ParabelForm->SetVisible(false);
+    Ellipseform->SetVisible(false);
+    InfoForm->SetVisible(false);
+    FParabelForm->SetVisible(false);
+    FLineForm->SetVisible(false);
+    Lineform->SetVisible(false);
+    Ellipseform->SetVisible(true);
+}
+
+void TForm1::Parabel2Click() {
+    ParabelForm->SetVisible(false);
+    Ellipseform->SetVisible(false);
+    FParabelForm->SetVisible(false);
+    FLineForm->SetVisible(false);
+    Lineform->SetVisible(false);
+    FParabelForm->SetVisible(true);
+}
+
+void TForm1::Line2Click() {
+    ParabelForm->SetVisible(false);
+    Ellipseform->SetVisible(false);
+    InfoForm->SetVisible(false);
+    FParabelForm->SetVisible(false);
+    FLineForm->SetVisible(false);
+    Lineform->SetVisible(false);
+    FLineForm->SetVisible(true);
+}
+
+void TForm1::Info1Click() {
+    InfoForm->SetVisible(false);
+    InfoForm->SetVisible(true);
+}
+
+void TForm1::About2Click() {
+    AboutBox->SetVisible(true);
+}
+
+void TForm1::PressDraw(kurvix::EntryWindow window, kurvix::EntryWindowActions& actions) {
+    struct ShowWhenDone {
+        TPaintSurface& surface;
+        ~ShowWhenDone() { surface.ShowDrawing(); }
+    } show{*surface_};
+    plot_.PressDraw(window, actions);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The main window: its client area is the plot frame, a retained drawing surface that the plot
+// engine draws on; its menu opens the other windows. It keeps the frame the size of the client
+// area and repaints the grid and the last figure wherever the client area needs painting.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "canvas/raster_canvas.h"
+#include "form/form.h"
+#include "form/paint_surface.h"
+#include "form/surface_bevel.h"
+#include "plot/plot.h"
+#include "windows/engine_links.h"
+
+class TForm1 : public TForm {
+  public:
+    TForm1();
+
+    // Places the info window and the entry windows next to this window, before it is shown.
+    void FormShow() override;
+    // Keeps Bevel1 the size of the client area.
+    void FormResize() override;
+    // The grid and the last figure again.
+    void FormPaint();
+
+    void Exit1Click();
+    void parabel1Click();
+    void Line1Click();
+    void Ellipse1Click();
+    void Parabel2Click();
+    void Line2Click();
+    void Info1Click();
+    void About2Click();
+
+    // "Draw" of an entry window; what it draws is shown at once, also when it fails half-way.
+    void PressDraw(kurvix::EntryWindow window, kurvix::EntryWindowActions& actions);
+
+    kurvix::Plot& Plot() { return plot_; }
+    const kurvix::RasterCanvas& Canvas() const { return canvas_; }
+    TPaintSurface& Surface() { return *surface_; }
+
+  private:
+    kurvix::RasterCanvas canvas_;
+    TPaintSurface* surface_;
+
+  public:
+    QMenuBar* MainMenu1;
+    QMenu* File1;
+    QAction* Exit1;
+    QMenu* Function1;
+    QMenu* Normal1;
+    QAction* Parabel1;
+    QAction* Line1;
+    QAction* Ellipse1;
+    QMenu* Fraction1;
+    QAction* Parabel2;
+    QAction* Line2;
+    QAction* N1;
+    QAction* Info1;
+    QMenu* Help1;
+    QAction* About2;
+    // The plot frame: bounds on the surface and a lowered outline on its rim.
+    TSurfaceBevel Bevel1;
+
+  private:
+    Bevel1Frame frame_;
+    EntryFieldTexts fields_;
+    InfoMemoLines info_;
+    kurvix::Plot plot_;
+};
+
+extern TForm1* Form1;
