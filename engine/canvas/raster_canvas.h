@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "canvas/deferred_fill.h"
 
 namespace kurvix {
 
+struct PixelSurface;
+
 class RasterCanvas final : public Canvas {
 public:
+    // Starts filled with clBtnFace; a negative size counts as 0.
     RasterCanvas(int width, int height);
 
     // Keeps the pixels that still fit, fills new ones with `fill`, resets the clip.
@@ -20,9 +24,20 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::uint32_t* Pixels() { return pixels_.data(); }
-    const std::uint32_t* Pixels() const { return pixels_.data(); }
-    std::uint32_t Pixel(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+    // Reading the pixels first writes out whatever drawing is still waiting (see DeferredFill);
+    // take the pointer again after drawing.
+    std::uint32_t* Pixels() {
+        SettleAll();
+        return pixels_.data();
+    }
+    const std::uint32_t* Pixels() const {
+        SettleAll();
+        return pixels_.data();
+    }
+    std::uint32_t Pixel(int x, int y) const {
+        SettleAll();
+        return pixels_[std::size_t(y) * width_ + x];
+    }
 
     // Confines drawing to Left..Right-1 x Top..Bottom-1 (and the buffer), as for a partial repaint.
     void SetClip(const Rect& clip);
@@ -46,9 +61,22 @@ public:
              Coord y4) override;
 
 private:
+    // Fills `rect` within the clip with an opaque pixel value, at once.
+    void Fill(const Rect& rect, std::uint32_t pixel);
+    // A vertical LineTo while a fill waits: the pixels on its waiting rows wait with it.
+    void DrawVertical(Coord x, Coord fromY, Coord toY);
+    // Writes out the waiting rows among first..last before something draws on them.
+    void SettleRows(Coord first, Coord last);
+    void SettleAll() const {
+        if (deferred_.Pending()) deferred_.SettleAll(pixels_.data(), width_);
+    }
+    PixelSurface Surface();
+
     int width_;
     int height_;
-    std::vector<std::uint32_t> pixels_;
+    // The buffer is completed lazily, also from const readers.
+    mutable std::vector<std::uint32_t> pixels_;
+    mutable DeferredFill deferred_;
     Rect clip_;  // always within the buffer
     Color brush_ = clBtnFace;
     Color pen_ = clBlack;

@@ -17,13 +17,15 @@ inline constexpr Coord ClampToRasterRange(Coord c) {
     return std::clamp(c, -kRasterCoordLimit, kRasterCoordLimit);
 }
 
-// floor(a / b) and ceil(a / b) for b > 0.
-inline constexpr WideInt FloorDiv(WideInt a, WideInt b) {
-    const WideInt q = a / b;
+// floor(a / b) and ceil(a / b) for b > 0, in 64 or 128 bits.
+template <class Int>
+constexpr Int FloorDiv(Int a, Int b) {
+    const Int q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-inline constexpr WideInt CeilDiv(WideInt a, WideInt b) {
-    const WideInt q = a / b;
+template <class Int>
+constexpr Int CeilDiv(Int a, Int b) {
+    const Int q = a / b;
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 

@@ -1,0 +1,77 @@
+#include "canvas/deferred_fill.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "canvas/pixel_fill.h"
+
+namespace kurvix {
+
+void DeferredFill::Reset(int width, int height) {
+    area_ = {};
+    row_.assign(std::size_t(width), 0);
+    pending_.assign(std::size_t(height), 0);
+    pendingRows_ = 0;
+    columnCount_ = 0;
+}
+
+void DeferredFill::Begin(const Rect& area, std::uint32_t pixel) {
+    area_ = area;
+    const std::size_t width = std::size_t(area.Right - area.Left);
+    FillPixels(row_.data(), width, pixel);
+    std::fill(pending_.begin() + area.Top, pending_.begin() + area.Bottom, 1);
+    pendingRows_ = area.Bottom - area.Top;
+    columnCount_ = 0;
+}
+
+bool DeferredFill::CoveredBy(const Rect& area) const {
+    if (!Pending()) return true;
+    const auto inside = [&](Coord x, Coord top, Coord bottom) {
+        return x >= area.Left && x < area.Right && top >= area.Top && bottom <= area.Bottom;
+    };
+    if (!inside(area_.Left, area_.Top, area_.Bottom) || area_.Right > area.Right) return false;
+    for (std::size_t i = 0; i < columnCount_; ++i)
+        if (!inside(columns_[i].x, columns_[i].top, columns_[i].bottom)) return false;
+    return true;
+}
+
+void DeferredFill::Drop() {
+    if (!Pending()) return;
+    std::fill(pending_.begin() + area_.Top, pending_.begin() + area_.Bottom, 0);
+    pendingRows_ = 0;
+    columnCount_ = 0;
+}
+
+bool DeferredFill::DeferColumn(std::uint32_t* pixels, Coord stride, Coord x, Coord top,
+                               Coord bottom, std::uint32_t pixel) {
+    if (columnCount_ == columns_.size()) return false;
+    for (Coord y = top; y < bottom; ++y)
+        if (!pending_[std::size_t(y)]) pixels[y * stride + x] = pixel;
+    const Coord waitTop = std::max(top, area_.Top), waitBottom = std::min(bottom, area_.Bottom);
+    if (waitTop < waitBottom) columns_[columnCount_++] = {x, waitTop, waitBottom, pixel};
+    return true;
+}
+
+void DeferredFill::Settle(std::uint32_t* pixels, Coord stride, Coord first, Coord last) {
+    if (!Pending()) return;
+    first = std::max(first, area_.Top);
+    last = std::min(last, area_.Bottom - 1);
+    for (Coord y = first; y <= last; ++y) {
+        if (!pending_[std::size_t(y)]) continue;
+        WriteRow(pixels, stride, y);
+        pending_[std::size_t(y)] = 0;
+        --pendingRows_;
+    }
+    if (pendingRows_ == 0) columnCount_ = 0;
+}
+
+void DeferredFill::WriteRow(std::uint32_t* pixels, Coord stride, Coord y) const {
+    std::uint32_t* const row = pixels + y * stride;
+    std::memcpy(row + area_.Left, row_.data(), std::size_t(area_.Right - area_.Left) * sizeof *row);
+    for (std::size_t i = 0; i < columnCount_; ++i) {
+        const Column& c = columns_[i];
+        if (y >= c.top && y < c.bottom) row[c.x] = c.pixel;
+    }
+}
+
+}  // namespace kurvix

@@ -1,0 +1,159 @@
+#include "canvas/raster_canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "canvas/arc_raster.h"
+#include "canvas/line_raster.h"
+#include "canvas/pixel_fill.h"
+
+namespace kurvix {
+namespace {
+
+std::uint32_t Opaque(Color color) {
+    return 0xFF000000u | std::uint32_t(color);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+}
+
+bool IsEmpty(const Rect& r) {
+    return r.Left >= r.Right || r.Top >= r.Bottom;
+}
+
+// Fills smaller than this are written at once; larger ones wait for what is drawn over them.
+constexpr Coord kDeferredFillArea = 16384;
+
+}  // namespace
+
+RasterCanvas::RasterCanvas(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(std::size_t(width_) * std::size_t(height_), Opaque(clBtnFace)),
+      clip_{0, 0, width_, height_} {
+    deferred_.Reset(width_, height_);
+}
+
+void RasterCanvas::Resize(int width, int height, Color fill) {
+    SettleAll();
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    std::vector<std::uint32_t> resized(std::size_t(width) * std::size_t(height), Opaque(fill));
+    const int keptWidth = std::min(width, width_), keptHeight = std::min(height, height_);
+    for (int y = 0; y < keptHeight; ++y) {
+        const auto from = pixels_.begin() + std::ptrdiff_t(y) * width_;
+        std::copy(from, from + keptWidth, resized.begin() + std::ptrdiff_t(y) * width);
+    }
+    pixels_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+    deferred_.Reset(width_, height_);
+    ResetClip();
+}
+
+void RasterCanvas::SetClip(const Rect& clip) {
+    clip_ = Intersect(clip, {0, 0, width_, height_});
+    // An inverted rectangle confines drawing to nothing; keep it in the empty normal form.
+    if (IsEmpty(clip_)) clip_ = {0, 0, 0, 0};
+}
+
+void RasterCanvas::ResetClip() {
+    clip_ = {0, 0, width_, height_};
+}
+
+void RasterCanvas::SettleRows(Coord first, Coord last) {
+    deferred_.Settle(pixels_.data(), width_, first, last);
+}
+
+void RasterCanvas::Fill(const Rect& rect, std::uint32_t pixel) {
+    const Rect area = Intersect(rect, clip_);
+    if (IsEmpty(area)) return;
+    SettleRows(area.Top, area.Bottom - 1);
+    const std::size_t width = std::size_t(area.Right - area.Left);
+    std::uint32_t* const first = pixels_.data() + area.Top * width_ + area.Left;
+    if (width < 64) {
+        for (Coord y = area.Top; y < area.Bottom; ++y)
+            FillPixels(first + (y - area.Top) * width_, width, pixel);
+    } else {
+        // Wide rows: the first is filled and then copied, which runs at the speed of memset.
+        FillPixels(first, width, pixel);
+        for (Coord y = area.Top + 1; y < area.Bottom; ++y)
+            std::memcpy(first + (y - area.Top) * width_, first, width * sizeof *first);
+    }
+    pixelCount_ += width * std::uint64_t(area.Bottom - area.Top);
+}
+
+void RasterCanvas::FillRect(const Rect& rect) {
+    const Rect area = Intersect(rect, clip_);
+    if (IsEmpty(area)) return;
+    const Coord width = area.Right - area.Left, height = area.Bottom - area.Top;
+    if (width * height < kDeferredFillArea) {
+        Fill(area, Opaque(brush_));
+        return;
+    }
+    // A fill over the whole of the waiting one (a repaint after a repaint) makes it moot.
+    if (deferred_.CoveredBy(area)) {
+        deferred_.Drop();
+    } else {
+        SettleAll();
+    }
+    deferred_.Begin(area, Opaque(brush_));
+    pixelCount_ += std::uint64_t(width) * std::uint64_t(height);
+}
+
+void RasterCanvas::DrawLoweredBevel(const Rect& frame) {
+    if (IsEmpty(frame)) return;
+    const std::uint32_t shadow = Opaque(clBtnShadow), highlight = Opaque(clBtnHighlight);
+    const Coord l = frame.Left, t = frame.Top, r = frame.Right - 1, b = frame.Bottom - 1;
+    // Four disjoint runs: the top-right corner goes with the right column, the bottom-left one
+    // with the left column.
+    Fill({l, t, r, t + 1}, shadow);
+    Fill({r, t, r + 1, b}, highlight);
+    Fill({l + 1, b, r + 1, b + 1}, highlight);
+    Fill({l, t + 1, l + 1, b + 1}, shadow);
+}
+
+void RasterCanvas::MoveTo(Coord x, Coord y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void RasterCanvas::LineTo(Coord x, Coord y) {
+    if (x == penX_ && deferred_.Pending()) {
+        DrawVertical(x, penY_, y);
+    } else {
+        SettleRows(std::min(penY_, y), std::max(penY_, y));
+        pixelCount_ += RasterLine(Surface(), penX_, penY_, x, y, Opaque(pen_));
+    }
+    penX_ = x;
+    penY_ = y;
+}
+
+void RasterCanvas::DrawVertical(Coord x, Coord fromY, Coord toY) {
+    if (fromY == toY || x < clip_.Left || x >= clip_.Right) return;
+    // Rows fromY up to toY, the end excluded, within the clip.
+    const Coord top = std::max(toY > fromY ? fromY : toY + 1, clip_.Top);
+    const Coord last = std::min(toY > fromY ? toY - 1 : fromY, clip_.Bottom - 1);
+    if (top > last) return;
+    const Coord bottom = last + 1;
+    const std::uint32_t pixel = Opaque(pen_);
+    if (!deferred_.DeferColumn(pixels_.data(), width_, x, top, bottom, pixel)) {
+        SettleRows(top, bottom - 1);
+        for (Coord row = top; row < bottom; ++row) pixels_[std::size_t(row * width_ + x)] = pixel;
+    }
+    pixelCount_ += std::uint64_t(bottom - top);
+}
+
+void RasterCanvas::Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
+                       Coord y4) {
+    SettleRows(std::min(y1, y2), std::max(y1, y2));
+    pixelCount_ += RasterArc(Surface(), x1, y1, x2, y2, x3, y3, x4, y4, Opaque(pen_));
+}
+
+PixelSurface RasterCanvas::Surface() {
+    return {pixels_.data(), width_, clip_};
+}
+
+}  // namespace kurvix
