@@ -7,7 +7,7 @@ set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
        qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation)
-test=(clang libclang-rt-14-dev xvfb xauth openbox xdotool xclip x11-utils imagemagick)
+test=(python3 clang libclang-rt-14-dev xvfb xauth openbox xdotool xclip x11-utils imagemagick)
 bench=(gnuplot-nox time)
 
 wanted=("${build[@]}")

@@ -7,10 +7,15 @@
 
 TEdit::TEdit(QWidget* parent, const QString& name, const QString& text) : QLineEdit(text, parent) {
     setObjectName(name);
-    SetColor(kurvix::clWindow);
+    ApplyColor(kurvix::clWindow);
 }
 
 void TEdit::SetColor(kurvix::Color color) {
+    // OnChange runs on every keystroke; a fresh palette each time would fill Qt's style caches.
+    if (color != color_) ApplyColor(color);
+}
+
+void TEdit::ApplyColor(kurvix::Color color) {
     color_ = color;
     QPalette colours = palette();
     colours.setColor(QPalette::Base, ToQColor(color));

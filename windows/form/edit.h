@@ -21,5 +21,7 @@ class TEdit : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    void ApplyColor(kurvix::Color color);
+
     kurvix::Color color_ = kurvix::clWindow;
 };

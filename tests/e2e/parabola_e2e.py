@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""End to end under a real X server: the user draws y = x^2 - 3x + 2 with the mouse and the
+keyboard, reads its roots from the info window through the clipboard, and leaves by the menu.
+
+    parabola_e2e.py KURVIX_BINARY [--screenshot FILE]
+
+With KURVIX_WRITE_SCREENSHOTS=1 it also writes FILE: the main window with the parabola, the
+"Parabel" window and the "Parabel Info" window.
+"""
+
+import argparse
+import os
+import signal
+import sys
+import time
+
+# The source tree stays free of compiled files.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xdesktop import BLACK, GREY, Deadline, Desktop, DesktopError, Rect, is_dark  # noqa: E402
+
+RUN_SECONDS = 50
+GRID = 40
+MENU_BAR = ("File", "Function", "Help")
+# The text rows of each popup the run opens, top to bottom (the separator has no text).
+MENUS = {
+    "File": ("Exit",),
+    "Function": ("Normal", "Fraction", "Parabel Info"),
+    "Normal": ("Parabel", "Line", "Ellipse"),
+}
+FAILURE_SHOT = "e2e-failure.png"
+
+
+class Plot:
+    """The plot frame on the screen: the main window's client area below its menu bar."""
+
+    def __init__(self, left, top, width, height):
+        self.left, self.top, self.width, self.height = left, top, width, height
+        self.cx = left + width // 2
+        self.cy = top + height // 2
+
+    def contains(self, x, y):
+        return self.left <= x < self.left + self.width and self.top <= y < self.top + self.height
+
+
+def find_plot(image, main):
+    """Locates the plot frame from the empty grid of the first paint: the vertical axis in the
+    middle column reaches the bottom, and the grid line 40 pixels right of it runs grey from the
+    row below the frame's top rim down to the bottom. Returns None until the grid is painted."""
+    r = main.rect
+    axis_x = r.x + r.width // 2
+    bottom = r.y + r.height - 2
+    if r.width < 2 * GRID + 4 or image.pixel(axis_x, bottom) != BLACK:
+        return None
+    grid_x = axis_x + GRID
+    if image.pixel(grid_x, bottom) != GREY:
+        return None
+    row = bottom
+    while row > r.y and image.pixel(grid_x, row - 1) == GREY:
+        row -= 1
+    top = row - 1  # the rim row, which grid lines leave alone
+    plot = Plot(r.x, top, r.width, r.y + r.height - top)
+    if image.pixel(plot.cx - 20, plot.cy) != BLACK or image.pixel(plot.cx + 20, plot.cy) != BLACK:
+        return None
+    return plot
+
+
+# Pixels of y = x^2 - 3x + 2 and of the grid, as offsets from the centre, with what each must
+# show. The curve pixels on grid lines would be grey without the curve, since the grid is drawn
+# over the axes.
+CURVE_POINTS = [(40, 0), (80, 0), (60, 10)]
+AFTER_DRAW = [
+    *[(dx, dy, "black", "curve") for dx, dy in CURVE_POINTS],
+    (0, -80, "black", "curve on the y axis"),
+    (20, -30, "black", "curve"),
+    (100, -30, "black", "curve"),
+    (60, 4, "background", "inside the parabola"),
+    (60, 16, "background", "below the vertex"),
+    (0, 20, "black", "y axis"),
+    (-20, 0, "black", "x axis"),
+    (-60, 0, "black", "x axis"),
+    (-40, 0, "grey", "grid over the x axis"),
+    (0, 40, "grey", "grid over the y axis"),
+    (40, 40, "grey", "grid crossing"),
+    (-40, 20, "grey", "vertical grid line"),
+    (-80, -20, "grey", "vertical grid line"),
+    (-20, 40, "grey", "horizontal grid line"),
+    (20, 80, "grey", "horizontal grid line"),
+    (-20, 20, "background", "empty cell"),
+    (-20, -20, "background", "empty cell"),
+    (20, 20, "background", "empty cell"),
+]
+
+
+def colour_matches(rgb, expected, background):
+    if expected == "black":
+        return rgb == BLACK
+    if expected == "grey":
+        return rgb == GREY
+    return rgb == background
+
+
+def check_pixels(image, plot, covered, table):
+    background = image.pixel(plot.cx - 20, plot.cy + 20)
+    if background in (BLACK, GREY):
+        raise DesktopError(f"the empty cell left below the centre is {background}")
+    failures, checked = [], 0
+    for dx, dy, expected, what in table:
+        x, y = plot.cx + dx, plot.cy + dy
+        if not plot.contains(x, y) or any(c.contains(x, y) for c in covered):
+            if (dx, dy) in CURVE_POINTS:
+                raise DesktopError(f"curve pixel ({dx}, {dy}) is hidden by another window")
+            continue
+        checked += 1
+        rgb = image.pixel(x, y)
+        if not colour_matches(rgb, expected, background):
+            failures.append(f"({dx:+d}, {dy:+d}) {what}: {rgb}, expected {expected}")
+    if failures:
+        raise DesktopError("wrong pixels around the centre:\n  " + "\n  ".join(failures))
+    return checked
+
+
+def clusters(values, gap):
+    """Groups sorted integers into runs whose neighbours are at most `gap` apart."""
+    runs = []
+    for v in values:
+        if runs and v - runs[-1][1] <= gap:
+            runs[-1][1] = v
+        else:
+            runs.append([v, v])
+    return runs
+
+
+def menu_bar_items(image, main, plot):
+    """Centres of the menu bar's captions: clusters of dark columns above the plot."""
+    r = main.rect
+    rows = range(r.y, plot.top)
+    dark = [x for x in range(r.x, r.x + r.width)
+            if any(is_dark(image.pixel(x, y)) for y in rows)]
+    middle = (r.y + plot.top) // 2
+    return [((a + b) // 2, middle) for a, b in clusters(dark, 6)]
+
+
+def menu_items(image, popup):
+    """Centres of the text rows of an open popup menu (separators are light and are skipped)."""
+    r = popup.rect
+    inner = range(r.x + 3, r.x + r.width - 3)
+    dark = [y for y in range(r.y + 3, r.y + r.height - 3)
+            if any(is_dark(image.pixel(x, y)) for x in inner)]
+    return [(r.x + r.width // 3, (a + b) // 2) for a, b in clusters(dark, 3) if b - a >= 3]
+
+
+class Session:
+    def __init__(self, desktop, binary):
+        self.desktop = desktop
+        self.app = desktop.start([binary], extra_env={"QT_QPA_PLATFORM": "xcb"})
+
+    def alive(self):
+        if self.app.poll() is not None:
+            raise DesktopError(f"the program ended early with status {self.app.returncode}")
+        return True
+
+    def top_level(self, name):
+        self.alive()
+        for w in self.desktop.windows_of(self.app.pid):
+            if w.name == name and not w.override_redirect:
+                return w
+        return None
+
+    def popups(self):
+        self.alive()
+        return [w for w in self.desktop.windows_of(self.app.pid) if w.override_redirect]
+
+    def choose(self, main, plot, path):
+        """Clicks the menu bar caption path[0], then each further item of path in the popup that
+        the previous click opened, as ("Function", "Normal", "Parabel")."""
+        d = self.desktop
+        known = {w.wid for w in self.popups()}
+        captions = menu_bar_items(d.screenshot(), main, plot)
+        if len(captions) != len(MENU_BAR):
+            # Another window lies over the menu bar: a click on the main window's caption
+            # brings it to the front, as no window owns another.
+            frame = d.frame(main)
+            d.click(frame.x + 40, frame.y + (main.rect.y - frame.y) // 2)
+            captions = d.wait_for(
+                lambda: (lambda c: c if len(c) == len(MENU_BAR) else None)(
+                    menu_bar_items(d.screenshot(), main, plot)),
+                f"the menu bar to show {MENU_BAR}", 5)
+        d.click(*captions[MENU_BAR.index(path[0])])
+        for opened, item in zip(path, path[1:]):
+            popup = d.wait_for(
+                lambda: next((w for w in self.popups() if w.wid not in known), None),
+                f'the "{opened}" menu to open', 5)
+            known.add(popup.wid)
+            wanted = MENUS[opened]
+            # The popup paints itself a moment after it is mapped.
+            rows = d.wait_for(lambda: (lambda r: r if len(r) == len(wanted) else None)(
+                menu_items(d.screenshot(), popup)), f'the "{opened}" menu to show {wanted}', 5)
+            d.click(*rows[wanted.index(item)])
+
+
+def main_window_ready(session):
+    main = session.top_level("Kurvix")
+    if not main:
+        return None
+    plot = find_plot(session.desktop.screenshot(), main)
+    return (main, plot) if plot else None
+
+
+def run(binary, screenshot_path):
+    desktop = Desktop(Deadline(RUN_SECONDS))
+    try:
+        session = Session(desktop, binary)
+        main, plot = desktop.wait_for(lambda: main_window_ready(session),
+                                      "the main window with its grid", 20)
+        shown = [w for w in desktop.windows_of(session.app.pid) if not w.override_redirect]
+        if len(shown) != 1:
+            raise DesktopError(f"right after start-up these windows are open: {shown}")
+        check_pixels(desktop.screenshot(), plot, [], [
+            (40, 0, "grey", "grid over the x axis before any figure"),
+            (60, 10, "background", "no curve before Draw"),
+            (0, 20, "black", "y axis"),
+            (40, 20, "grey", "vertical grid line"),
+        ])
+        print(f"main window {main.rect}, plot {plot.width}x{plot.height} "
+              f"centre ({plot.cx}, {plot.cy})")
+
+        # "Function" > "Normal" > "Parabel".
+        session.choose(main, plot, ["Function", "Normal", "Parabel"])
+        parabel = desktop.wait_for(lambda: session.top_level("Parabel"), 'the "Parabel" window', 10)
+        desktop.wait_for(lambda: desktop.active_window() == parabel.wid,
+                         'the "Parabel" window to be active', 5)
+        for i, value in enumerate(["1", "-3", "2"]):
+            if i:
+                desktop.key("Tab")
+            desktop.key("ctrl+a")
+            desktop.type_text(value)
+        # "Draw" is the button at the right end of the formula.
+        r = parabel.rect
+        desktop.click(r.x + r.width * 248 // 278, r.y + r.height * 28 // 55)
+        info = desktop.wait_for(lambda: session.top_level("Parabel Info"),
+                                'the "Parabel Info" window after "Draw"', 10)
+
+        if session.top_level("Kurvix").rect != main.rect:
+            raise DesktopError("the main window moved or changed size")
+        covered = [desktop.frame(w) for w in (parabel, info)]
+        # The vertex shows once the drawing has reached the screen; if it never does, the
+        # pixel table says what is there instead.
+        vx, vy = plot.cx + 60, plot.cy + 10
+        image = desktop.screenshot()
+        end = time.monotonic() + desktop.deadline.limit(5)
+        while image.pixel(vx, vy) != BLACK and time.monotonic() < end:
+            time.sleep(0.05)
+            image = desktop.screenshot()
+        checked = check_pixels(image, plot, covered, AFTER_DRAW)
+        print(f"{checked} pixels of the parabola and the grid are right")
+
+        if os.environ.get("KURVIX_WRITE_SCREENSHOTS") == "1":
+            area = desktop.frame(main)
+            for rect in covered:
+                area = area.union(rect)
+            margin = 12
+            area = Rect(max(0, area.x - margin), max(0, area.y - margin),
+                        area.width + 2 * margin, area.height + 2 * margin)
+            desktop.save_screenshot(area, screenshot_path)
+            print(f"wrote {screenshot_path}")
+
+        # The report, copied out of the memo as a user would.
+        info = session.top_level("Parabel Info")
+        desktop.click(info.rect.x + info.rect.width // 2, info.rect.y + info.rect.height // 3)
+        desktop.key("ctrl+a")
+        desktop.key("ctrl+c")
+        text = desktop.wait_for(lambda: "root 2" in (t := desktop.clipboard()) and t,
+                                "the memo's text on the clipboard", 5, interval=0.2)
+        lines = text.replace("\r\n", "\n").rstrip("\n").split("\n")
+        if lines[-3:] != ["", "root 1: 1.00000000", "root 2: 2.00000000"] or any(lines[:-3]):
+            raise DesktopError(f"the info memo reads {lines!r}")
+        print("the info memo reports root 1: 1.00000000 and root 2: 2.00000000")
+
+        # "File" > "Exit".
+        session.choose(main, plot, ["File", "Exit"])
+        try:
+            status = session.app.wait(timeout=desktop.deadline.limit(10))
+        except Exception:
+            raise DesktopError('the program did not end after "File" > "Exit"') from None
+        if status != 0:
+            raise DesktopError(f'the program ended with status {status} after "File" > "Exit"')
+        print('"File" > "Exit" ended the program with status 0')
+    except DesktopError:
+        # What the screen showed when the run failed, next to the test's other output.
+        try:
+            desktop.save_screenshot(Rect(0, 0, 1280, 1024), FAILURE_SHOT)
+            print(f"the screen at the failure: {os.path.abspath(FAILURE_SHOT)}", file=sys.stderr)
+        except Exception:
+            pass
+        raise
+    finally:
+        desktop.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binary")
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--screenshot",
+                        default=os.path.join(here, "..", "..", "docs", "screenshot.png"))
+    args = parser.parse_args()
+    # A test runner's stop request still takes the X server and the program down with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    started = time.monotonic()
+    try:
+        run(os.path.abspath(args.binary), args.screenshot)
+    except DesktopError as error:
+        print(f"FAILED: {error}", file=sys.stderr)
+        return 1
+    print(f"passed in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,276 @@
+"""A private X desktop for driving a real program: Xvfb on a free display, openbox, and the
+command-line X tools (xdotool, xwininfo, xprop, import, xclip) with a deadline on every wait.
+
+Only the standard library is used; the X tools are separate Debian packages.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+BLACK = (0, 0, 0)
+GREY = (128, 128, 128)
+
+
+PR_SET_PDEATHSIG = 1
+
+
+def _end_with_parent():
+    """Runs in each child before it starts: the kernel ends it when this script ends, even
+    when the script is killed outright."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+class DesktopError(Exception):
+    """A step of the desktop run did not happen in time or not as expected."""
+
+
+class Deadline:
+    """One time budget for a whole run; every wait takes the smaller of its own limit and what
+    is left."""
+
+    def __init__(self, seconds):
+        self.end = time.monotonic() + seconds
+
+    def left(self):
+        return self.end - time.monotonic()
+
+    def limit(self, seconds):
+        left = self.left()
+        if left <= 0:
+            raise DesktopError("the run's time budget is used up")
+        return min(seconds, left)
+
+
+class Rect:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def contains(self, px, py):
+        return self.x <= px < self.x + self.width and self.y <= py < self.y + self.height
+
+    def union(self, other):
+        x = min(self.x, other.x)
+        y = min(self.y, other.y)
+        right = max(self.x + self.width, other.x + other.width)
+        bottom = max(self.y + self.height, other.y + other.height)
+        return Rect(x, y, right - x, bottom - y)
+
+    def __eq__(self, other):
+        return (self.x, self.y, self.width, self.height) == (other.x, other.y, other.width,
+                                                              other.height)
+
+    def __repr__(self):
+        return f"{self.width}x{self.height}+{self.x}+{self.y}"
+
+
+class Image:
+    """A screenshot of the whole screen as RGB triples."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    @staticmethod
+    def from_ppm(blob):
+        # Binary PPM: "P6", width, height, maximum value, one whitespace, then the samples.
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while blob[pos : pos + 1].isspace():
+                pos += 1
+            if blob[pos : pos + 1] == b"#":
+                pos = blob.index(b"\n", pos) + 1
+                continue
+            start = pos
+            while not blob[pos : pos + 1].isspace():
+                pos += 1
+            fields.append(blob[start:pos])
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise DesktopError("the screenshot is not an 8-bit binary PPM")
+        width, height = int(fields[1]), int(fields[2])
+        return Image(width, height, blob[pos + 1 : pos + 1 + 3 * width * height])
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise DesktopError(f"pixel ({x}, {y}) is off the screen")
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i : i + 3])
+
+
+def is_dark(rgb):
+    return sum(rgb) < 3 * 110
+
+
+class Window:
+    """One X window as xwininfo reports it (client area, absolute screen coordinates)."""
+
+    def __init__(self, wid, name, rect, viewable, override_redirect):
+        self.wid, self.name, self.rect = wid, name, rect
+        self.viewable, self.override_redirect = viewable, override_redirect
+
+    def __repr__(self):
+        return f"window {self.wid:#x} {self.name!r} {self.rect}"
+
+
+class Desktop:
+    """Xvfb with openbox, started on a free display; stop() ends everything it started."""
+
+    def __init__(self, deadline, width=1280, height=1024):
+        self.deadline = deadline
+        self.processes = []
+        self.runtime_dir = tempfile.mkdtemp(prefix="kurvix-e2e-")
+        self.env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "XAUTHORITY"):
+            self.env.pop(name, None)
+        self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        self._start_server(width, height)
+        self._start_window_manager()
+
+    # --- processes -------------------------------------------------------------------------
+
+    def _start_server(self, width, height):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-wr", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_end_with_parent)
+        self.processes.append(server)
+        os.close(write_end)
+        # Xvfb writes its display number once it accepts connections; an early end of the pipe
+        # means it died.
+        number = b""
+        end = time.monotonic() + self.deadline.limit(15)
+        os.set_blocking(read_end, False)
+        while not number.endswith(b"\n"):
+            if time.monotonic() > end or server.poll() is not None:
+                os.close(read_end)
+                raise DesktopError("Xvfb did not start")
+            try:
+                chunk = os.read(read_end, 16)
+            except BlockingIOError:
+                time.sleep(0.02)
+                continue
+            if not chunk:
+                os.close(read_end)
+                raise DesktopError("Xvfb ended before it was ready")
+            number += chunk
+        os.close(read_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def _start_window_manager(self):
+        self.start(["openbox", "--sm-disable"], quiet=True)
+        # The window manager is ready once it names itself on the root window.
+        self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                      self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
+                      "openbox to manage the screen", 10)
+
+    def start(self, argv, quiet=False, extra_env=None):
+        env = dict(self.env)
+        env.update(extra_env or {})
+        process = subprocess.Popen(argv, env=env, start_new_session=True,
+                                   preexec_fn=_end_with_parent,
+                                   stdout=subprocess.DEVNULL if quiet else None,
+                                   stderr=subprocess.DEVNULL if quiet else None)
+        self.processes.append(process)
+        return process
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    process.wait(timeout=3)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait(timeout=3)
+        self.processes.clear()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+    def run(self, argv, check=True, binary=False, timeout=10):
+        result = subprocess.run(argv, env=self.env, capture_output=True,
+                                timeout=self.deadline.limit(timeout))
+        if check and result.returncode != 0:
+            raise DesktopError(f"{' '.join(argv)} failed: {result.stderr.decode(errors='replace')}")
+        return result.stdout if binary else result.stdout.decode(errors="replace")
+
+    def wait_for(self, probe, what, seconds, interval=0.05):
+        """Calls probe until it returns something true, and returns that."""
+        end = time.monotonic() + self.deadline.limit(seconds)
+        while True:
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise DesktopError(f"timed out waiting for {what}")
+            time.sleep(interval)
+
+    # --- windows ---------------------------------------------------------------------------
+
+    def window(self, wid):
+        info = self.run(["xwininfo", "-id", str(wid)], check=False)
+
+        def field(label):
+            match = re.search(rf"^\s*{label}:\s*(.*)$", info, re.M)
+            return match.group(1).strip() if match else ""
+
+        if not info:
+            return None
+        name_match = re.search(r'Window id: 0x[0-9a-f]+ "(.*)"', info)
+        rect = Rect(int(field("Absolute upper-left X") or 0),
+                    int(field("Absolute upper-left Y") or 0),
+                    int(field("Width") or 0), int(field("Height") or 0))
+        return Window(wid, name_match.group(1) if name_match else "", rect,
+                      field("Map State") == "IsViewable", field("Override Redirect State") == "yes")
+
+    def windows_of(self, pid):
+        """The viewable windows of a process: its top-level windows and open popup menus."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], check=False)
+        found = [self.window(int(line)) for line in out.split()]
+        return [w for w in found if w and w.viewable]
+
+    def frame(self, window):
+        """The window with its decoration, as the user sees it."""
+        out = self.run(["xprop", "-id", str(window.wid), "_NET_FRAME_EXTENTS"], check=False)
+        numbers = [int(n) for n in re.findall(r"\d+", out.split("=")[-1])] if "=" in out else []
+        left, right, top, bottom = numbers if len(numbers) == 4 else (0, 0, 0, 0)
+        r = window.rect
+        return Rect(r.x - left, r.y - top, r.width + left + right, r.height + top + bottom)
+
+    def active_window(self):
+        out = self.run(["xdotool", "getactivewindow"], check=False).strip()
+        return int(out) if out.isdigit() else None
+
+    # --- screen and input ------------------------------------------------------------------
+
+    def screenshot(self):
+        return Image.from_ppm(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                       binary=True))
+
+    def save_screenshot(self, rect, path):
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        self.run(["import", "-window", "root",
+                  "-crop", f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage", path])
+
+    def click(self, x, y):
+        # The pointer moves first, so that the program sees it enter before the button press.
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        time.sleep(0.05)
+        self.run(["xdotool", "click", "1"])
+
+    def key(self, *keys):
+        self.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+    def type_text(self, text):
+        self.run(["xdotool", "type", "--clearmodifiers", "--delay", "20", "--", text])
+
+    def clipboard(self):
+        return self.run(["xclip", "-o", "-selection", "clipboard"], check=False, timeout=5)
