@@ -22,7 +22,7 @@ RenderScene::RenderScene(const RenderOptions& options, LineSink out, bool raster
 void RenderScene::Run() {
     // The picture starts as the program's first paint leaves it; that paint is not part of
     // what the scene prints.
-    if (rastering_) Repaint();
+    if (options_.pngPath) Repaint();
     echoing_ = options_.ops;
 
     try {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "arithmetic/conversions.h"
 
@@ -7,13 +8,11 @@ namespace kurvix {
 std::int32_t RoundToInteger(Extended value) {
     // Far outside the range (and for NaN) there is nothing to round.
     if (!(std::fabs(value) < 0x1p62L)) throw EInvalidOp();
-    // Below 2^63 in magnitude, adding and taking away 2^63 leaves no fraction bits, so the
-    // hardware rounds the value to an integer, to nearest with ties to even (the program never
-    // leaves that mode). Much cheaper than nearbyint, which saves and restores the environment.
-    const Extended shift = std::signbit(value) ? -0x1p63L : 0x1p63L;
-    const Extended rounded = (value + shift) - shift;
-    // Judged before the conversion: a value that does not fit must not reach the cast.
-    if (rounded < -2147483648.0L || rounded > 2147483647.0L) throw EInvalidOp();
+    // llrint rounds in the current mode, which the program never leaves: to nearest, ties to
+    // even. A cast would truncate, and switching the x87 control word for it on every sample
+    // costs more than the whole curve arithmetic.
+    const long long rounded = std::llrint(value);
+    if (rounded < INT32_MIN || rounded > INT32_MAX) throw EInvalidOp();
     return static_cast<std::int32_t>(rounded);
 }
 

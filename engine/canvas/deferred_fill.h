@@ -44,8 +44,8 @@ class DeferredFill {
     }
 
   private:
-    struct Column {
-        Coord x, top, bottom;
+    struct Column {  // inside the buffer, so in int range
+        std::int32_t x, top, bottom;
         std::uint32_t pixel;
     };
 
@@ -55,8 +55,10 @@ class DeferredFill {
     std::vector<std::uint32_t> row_;     // one row of the fill, copied into each pending row
     std::vector<std::uint8_t> pending_;  // per buffer row
     Coord pendingRows_ = 0;
+    std::vector<std::int32_t> settled_;  // rows of the area written already, in any order
     std::array<Column, 256> columns_{};  // in drawing order
     std::size_t columnCount_ = 0;
+    std::size_t fullColumns_ = 0;  // how many of the first columns run the area's full height
 };
 
 }  // namespace kurvix
