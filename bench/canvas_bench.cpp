@@ -1,11 +1,10 @@
 // The raster canvas on a 1920 x 1080 buffer. The whole-buffer figures also give "x_memset", their
 // time over a plain memset of the same buffer measured alongside them: the floor a full repaint
-// is held against (it must stay within 2x of it). The far line and the huge ellipse
-// give the pixels they light, which is all they may cost.
+// is held against (it must stay within 2x of it). The far line and the huge ellipse give the
+// pixels they light, which is all they may cost.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>

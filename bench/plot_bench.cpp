@@ -12,6 +12,7 @@
 #include "canvas/raster_canvas.h"
 #include "plot/plot.h"
 #include "ratio_report.h"
+#include "render_scene.h"
 
 namespace {
 
@@ -86,6 +87,24 @@ void BM_RepaintEllipse(benchmark::State& state) {
     Repaint(state, kurvix::EntryWindow::Ellipse, {"3", "2"});
 }
 BENCHMARK(BM_RepaintEllipse);
+
+// A whole scene as the scene fuzzer runs it, on the largest frame it uses: "Draw" and a repaint
+// on a surface kept from scene to scene.
+void BM_SceneOnLargestFrame(benchmark::State& state) {
+    kurvix::RenderOptions options;
+    options.window = kurvix::EntryWindow::Parabel;
+    options.fields = {"1", "-3", "2"};
+    options.width = 4000;
+    options.height = 3000;
+    options.repaint = true;
+    kurvix::RasterCanvas surface(options.width, options.height);
+    for (auto _ : state) {
+        kurvix::RenderScene scene(options, [](std::string_view) {}, &surface);
+        scene.Run();
+        benchmark::DoNotOptimize(surface.Pixels());
+    }
+}
+BENCHMARK(BM_SceneOnLargestFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

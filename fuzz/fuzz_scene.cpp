@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
 
+    // One surface for every scene, as the program keeps one for its whole run; it covers the
+    // largest frame, so smaller frames are drawn with their surroundings in reach of the canvas.
+    static kurvix::RasterCanvas surface(4000, 3000);
     const auto began = std::chrono::steady_clock::now();
     kurvix::RenderScene scene(
         options,
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
         },
-        /*raster=*/true);
+        &surface);
     scene.Run();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
     if (took.count() > slowestMilliseconds) slowestMilliseconds = took.count();

@@ -4,12 +4,12 @@
 
 namespace kurvix {
 
-RenderScene::RenderScene(const RenderOptions& options, LineSink out, bool raster)
+RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanvas* surface)
     : options_(options),
       out_(std::move(out)),
-      raster_(raster || options.pngPath ? options.width : 1,
-              raster || options.pngPath ? options.height : 1),
-      rastering_(raster || options.pngPath),
+      picture_(options.pngPath ? std::make_unique<RasterCanvas>(options.width, options.height)
+                               : nullptr),
+      raster_(picture_ ? picture_.get() : surface),
       echo_(*this),
       plot_(echo_, *this, *this, *this) {
     const auto fields = FieldsOf(options_.window);
@@ -39,8 +39,8 @@ void RenderScene::Run() {
 void RenderScene::Repaint() {
     plot_.FormPaint();
     const FrameBounds f = Bounds();
-    if (rastering_)
-        raster_.DrawLoweredBevel({f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height});
+    if (raster_)
+        raster_->DrawLoweredBevel({f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height});
 }
 
 FrameBounds RenderScene::Bounds() const { return {0, 0, options_.width, options_.height}; }
@@ -62,7 +62,7 @@ void RenderScene::Echo::Forward(const Call& call) {
         for (const std::string& line : scene_.recording_.Calls()) scene_.out_(line);
         scene_.recording_.Clear();
     }
-    if (scene_.rastering_) call(scene_.raster_);
+    if (scene_.raster_) call(*scene_.raster_);
 }
 
 void RenderScene::Echo::SetBrushColor(Color color) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,15 +21,17 @@ class RenderScene final : private PlotFrame, private FieldTexts, private InfoLin
 public:
     using LineSink = std::function<void(std::string_view)>;
 
-    // Lines (canvas calls with `ops`, "INFO:", "REFUSED", "ERROR", "PAINT") go to `out`. The
-    // scene draws on a raster of the frame's size when asked to, and always for a picture.
-    RenderScene(const RenderOptions& options, LineSink out, bool raster = false);
+    // Lines (canvas calls with `ops`, "INFO:", "REFUSED", "ERROR", "PAINT") go to `out`. For a
+    // picture the scene draws on a raster of the frame's size; otherwise on `surface` if given
+    // (which may be larger than the frame, as a surface kept from scene to scene is).
+    RenderScene(const RenderOptions& options, LineSink out, RasterCanvas* surface = nullptr);
 
     // Runs the scene; arithmetic failures are reported as "ERROR <message>." and end the draw.
     void Run();
 
 
-    const RasterCanvas& Raster() const { return raster_; }
+    // The raster drawn on; only when there is one.
+    const RasterCanvas& Raster() const { return *raster_; }
 
 private:
     // A canvas that prints each call, then draws it on the raster.
@@ -60,10 +63,10 @@ private:
     RenderOptions options_;
     LineSink out_;
     std::map<std::string, std::string, std::less<>> texts_;  // the chosen window's fields
-    RasterCanvas raster_;
+    std::unique_ptr<RasterCanvas> picture_;
+    RasterCanvas* raster_;
     RecordingCanvas recording_;
     bool echoing_ = false;
-    bool rastering_ = false;
     Echo echo_;
     Plot plot_;
 };
