@@ -33,6 +33,8 @@ struct FaultCase {
     const char* name;
     std::function<Extended()> step;
     std::string message;
+
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckedOps_ : public ::testing::TestWithParam<FaultCase> {};

@@ -43,6 +43,8 @@ struct EncodingCase {
     const char* name;
     Extended value;
     Real48 bytes;
+
+    friend void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Real48Encoding_ : public ::testing::TestWithParam<EncodingCase> {};
@@ -77,6 +79,8 @@ struct RoundTripCase {
     const char* name;
     Extended value;
     Extended loaded;
+
+    friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Real48RoundTrip_ : public ::testing::TestWithParam<RoundTripCase> {};

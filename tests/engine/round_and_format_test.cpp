@@ -59,6 +59,8 @@ struct FormatCase {
     Extended value;
     std::string extended;
     std::string stored;
+
+    friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FormatFixed_ : public ::testing::TestWithParam<FormatCase> {};
