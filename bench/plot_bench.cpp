@@ -22,9 +22,11 @@ std::atomic<std::uint64_t> allocations{0};
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-class Windows : public kurvix::PlotFrame, public kurvix::FieldTexts, public kurvix::InfoLines,
+class Windows : public kurvix::PlotFrame,
+                public kurvix::FieldTexts,
+                public kurvix::InfoLines,
                 public kurvix::EntryWindowActions {
-public:
+  public:
     explicit Windows(std::vector<std::string> texts) : texts_(std::move(texts)) {}
     kurvix::FrameBounds Bounds() const override { return {0, 0, kWidth, kHeight}; }
     std::string Text(kurvix::EntryWindow window, std::string_view field) const override {
@@ -37,7 +39,7 @@ public:
     void RefuseField(std::string_view) override {}
     void BringUpInfo() override {}
 
-private:
+  private:
     std::vector<std::string> texts_;
 };
 
@@ -99,7 +101,8 @@ void BM_SceneOnLargestFrame(benchmark::State& state) {
     options.repaint = true;
     kurvix::RasterCanvas surface(options.width, options.height);
     for (auto _ : state) {
-        kurvix::RenderScene scene(options, [](std::string_view) {}, &surface);
+        kurvix::RenderScene scene(
+            options, [](std::string_view) {}, &surface);
         scene.Run();
         benchmark::DoNotOptimize(surface.Pixels());
     }
@@ -113,8 +116,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 int main(int argc, char** argv) {
     using kurvix::bench::Ratio;

@@ -10,7 +10,7 @@ namespace {
 
 // The console output as usual, plus the time per iteration of every run, by name.
 class RecordingReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)

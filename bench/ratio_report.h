@@ -9,9 +9,9 @@ namespace kurvix::bench {
 
 struct Ratio {
     std::string label;
-    std::string numerator;    // benchmark names
+    std::string numerator;  // benchmark names
     std::string denominator;
-    double goal;              // the ratio should stay at or below it
+    double goal;  // the ratio should stay at or below it
 };
 
 // Returns the process exit code.

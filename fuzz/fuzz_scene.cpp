@@ -15,10 +15,9 @@
 
 namespace {
 
-const kurvix::EntryWindow kWindows[] = {kurvix::EntryWindow::Parabel,
-                                        kurvix::EntryWindow::FracParabel,
-                                        kurvix::EntryWindow::Line, kurvix::EntryWindow::FracLine,
-                                        kurvix::EntryWindow::Ellipse};
+const kurvix::EntryWindow kWindows[] = {
+    kurvix::EntryWindow::Parabel, kurvix::EntryWindow::FracParabel, kurvix::EntryWindow::Line,
+    kurvix::EntryWindow::FracLine, kurvix::EntryWindow::Ellipse};
 
 bool IsErrorBoxText(std::string_view line) {
     return line == "ERROR Invalid floating point operation." ||
@@ -28,7 +27,9 @@ bool IsErrorBoxText(std::string_view line) {
 
 double slowestMilliseconds = 0;
 
-void ReportSlowest() { std::fprintf(stderr, "slowest scene: %.3f ms\n", slowestMilliseconds); }
+void ReportSlowest() {
+    std::fprintf(stderr, "slowest scene: %.3f ms\n", slowestMilliseconds);
+}
 
 }  // namespace
 

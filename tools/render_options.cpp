@@ -71,8 +71,7 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
     if (!haveFigure) return fail("--figure is required");
     if (options.fields.size() > FieldsOf(options.window).size())
         return fail("too many --field texts for this figure");
-    if (options.pngPath &&
-        std::int64_t{options.width} * options.height > kMaxPngPixels)
+    if (options.pngPath && std::int64_t{options.width} * options.height > kMaxPngPixels)
         return fail("--size too large for --png");
     return options;
 }

@@ -40,10 +40,13 @@ void RenderScene::Repaint() {
     plot_.FormPaint();
     const FrameBounds f = Bounds();
     if (raster_)
-        raster_->DrawLoweredBevel({f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height});
+        raster_->DrawLoweredBevel(
+            {f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height});
 }
 
-FrameBounds RenderScene::Bounds() const { return {0, 0, options_.width, options_.height}; }
+FrameBounds RenderScene::Bounds() const {
+    return {0, 0, options_.width, options_.height};
+}
 
 std::string RenderScene::Text(EntryWindow window, std::string_view field) const {
     if (window != options_.window) return {};
@@ -51,9 +54,13 @@ std::string RenderScene::Text(EntryWindow window, std::string_view field) const 
     return it == texts_.end() ? std::string() : it->second;
 }
 
-void RenderScene::Add(std::string_view line) { out_("INFO:" + std::string(line)); }
+void RenderScene::Add(std::string_view line) {
+    out_("INFO:" + std::string(line));
+}
 
-void RenderScene::RefuseField(std::string_view field) { out_("REFUSED " + std::string(field)); }
+void RenderScene::RefuseField(std::string_view field) {
+    out_("REFUSED " + std::string(field));
+}
 
 template <class Call>
 void RenderScene::Echo::Forward(const Call& call) {

@@ -16,9 +16,11 @@
 
 namespace kurvix {
 
-class RenderScene final : private PlotFrame, private FieldTexts, private InfoLines,
+class RenderScene final : private PlotFrame,
+                          private FieldTexts,
+                          private InfoLines,
                           private EntryWindowActions {
-public:
+  public:
     using LineSink = std::function<void(std::string_view)>;
 
     // Lines (canvas calls with `ops`, "INFO:", "REFUSED", "ERROR", "PAINT") go to `out`. For a
@@ -29,14 +31,13 @@ public:
     // Runs the scene; arithmetic failures are reported as "ERROR <message>." and end the draw.
     void Run();
 
-
     // The raster drawn on; only when there is one.
     const RasterCanvas& Raster() const { return *raster_; }
 
-private:
+  private:
     // A canvas that prints each call, then draws it on the raster.
     class Echo final : public Canvas {
-    public:
+      public:
         Echo(RenderScene& scene) : scene_(scene) {}
         void SetBrushColor(Color color) override;
         void FillRect(const Rect& rect) override;
@@ -46,7 +47,7 @@ private:
         void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
                  Coord y4) override;
 
-    private:
+      private:
         template <class Call>
         void Forward(const Call& call);
         RenderScene& scene_;

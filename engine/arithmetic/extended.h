@@ -36,6 +36,8 @@ inline Extended Mul(Extended a, Extended b) {
 }
 Extended Div(Extended a, Extended b);
 Extended Sqrt(Extended a);
-inline Extended Neg(Extended a) { return -a; }
+inline Extended Neg(Extended a) {
+    return -a;
+}
 
 }  // namespace kurvix

@@ -36,7 +36,7 @@ struct Rect {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     // Brush.Color: the colour of the next FillRect.

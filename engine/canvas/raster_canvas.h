@@ -15,7 +15,7 @@ namespace kurvix {
 struct PixelSurface;
 
 class RasterCanvas final : public Canvas {
-public:
+  public:
     // Starts filled with clBtnFace; a negative size counts as 0.
     RasterCanvas(int width, int height);
 
@@ -60,7 +60,7 @@ public:
     void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
              Coord y4) override;
 
-private:
+  private:
     // Fills `rect` within the clip with an opaque pixel value, at once.
     void Fill(const Rect& rect, std::uint32_t pixel);
     // A vertical LineTo while a fill waits: the pixels on its waiting rows wait with it.

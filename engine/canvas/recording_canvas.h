@@ -11,7 +11,7 @@
 namespace kurvix {
 
 class RecordingCanvas final : public Canvas {
-public:
+  public:
     const std::vector<std::string>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }
 
@@ -23,7 +23,7 @@ public:
     void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
              Coord y4) override;
 
-private:
+  private:
     std::vector<std::string> calls_;
 };
 

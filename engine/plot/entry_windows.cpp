@@ -43,15 +43,22 @@ constexpr std::array kEllipseFields{
 
 std::span<const EntryField> FieldsOf(EntryWindow window) {
     switch (window) {
-        case EntryWindow::Parabel: return kParabelFields;
-        case EntryWindow::FracParabel: return kFracParabelFields;
-        case EntryWindow::Line: return kLineFields;
-        case EntryWindow::FracLine: return kFracLineFields;
-        case EntryWindow::Ellipse: return kEllipseFields;
+        case EntryWindow::Parabel:
+            return kParabelFields;
+        case EntryWindow::FracParabel:
+            return kFracParabelFields;
+        case EntryWindow::Line:
+            return kLineFields;
+        case EntryWindow::FracLine:
+            return kFracLineFields;
+        case EntryWindow::Ellipse:
+            return kEllipseFields;
     }
     return {};
 }
 
-bool PassesZeroCheck(std::string_view text) { return ValInteger(text).Value != 0; }
+bool PassesZeroCheck(std::string_view text) {
+    return ValInteger(text).Value != 0;
+}
 
 }  // namespace kurvix

@@ -12,9 +12,9 @@ namespace kurvix {
 enum class EntryWindow { Parabel, FracParabel, Line, FracLine, Ellipse };
 
 struct EntryField {
-    std::string_view name;          // the control's name, e.g. "edit2"
-    std::string_view initialText;   // its text when the program starts
-    bool guarded;                   // refused when it converts to integer 0
+    std::string_view name;         // the control's name, e.g. "edit2"
+    std::string_view initialText;  // its text when the program starts
+    bool guarded;                  // refused when it converts to integer 0
     std::string_view accessibleName;
 };
 

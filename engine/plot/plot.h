@@ -8,7 +8,7 @@
 namespace kurvix {
 
 class Plot {
-public:
+  public:
     Plot(Canvas& canvas, const PlotFrame& frame, const FieldTexts& fields, InfoLines& info);
 
     // Clears the frame and draws the axes and the 40-pixel grid; leaves the pen black.
@@ -29,7 +29,7 @@ public:
     const PlotState& State() const { return state_; }
     const Rect& LastPlotRect() const { return plotRect_; }
 
-private:
+  private:
     void ReadCoefficients(std::int32_t kind);
     void ScaleCoefficients();
     void TraceCurve(bool repaint);

@@ -11,28 +11,28 @@ namespace kurvix {
 
 // Current texts of the entry windows' fields (8-bit strings).
 class FieldTexts {
-public:
+  public:
     virtual ~FieldTexts() = default;
     virtual std::string Text(EntryWindow window, std::string_view field) const = 0;
 };
 
 // The info window's memo: appends one line at the end.
 class InfoLines {
-public:
+  public:
     virtual ~InfoLines() = default;
     virtual void Add(std::string_view line) = 0;
 };
 
 // The main window's frame control; read afresh every time.
 class PlotFrame {
-public:
+  public:
     virtual ~PlotFrame() = default;
     virtual FrameBounds Bounds() const = 0;
 };
 
 // What a "Draw" handler does to its window besides drawing.
 class EntryWindowActions {
-public:
+  public:
     virtual ~EntryWindowActions() = default;
     // Turns the field red: it was refused by "Draw".
     virtual void RefuseField(std::string_view field) = 0;

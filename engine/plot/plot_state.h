@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "canvas/canvas.h"
 #include "arithmetic/real48.h"
+#include "canvas/canvas.h"
 
 namespace kurvix {
 

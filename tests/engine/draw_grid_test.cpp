@@ -13,19 +13,16 @@ using GridTest = PlotTest;
 TEST_F(GridTest, Frame393By353DrawsFillAxesThenGridPairsOutwards) {
     plot.DrawGrid();
     const std::vector<std::string> expected = {
-        "Brush clBtnFace", "FillRect 1 1 392 352",
-        "MoveTo 196 0",    "LineTo 196 353",
-        "MoveTo 0 176",    "LineTo 393 176",
-        "Pen clGray",
-        "MoveTo 156 1",    "LineTo 156 353", "MoveTo 236 1", "LineTo 236 353",
-        "MoveTo 116 1",    "LineTo 116 353", "MoveTo 276 1", "LineTo 276 353",
-        "MoveTo 76 1",     "LineTo 76 353",  "MoveTo 316 1", "LineTo 316 353",
-        "MoveTo 36 1",     "LineTo 36 353",  "MoveTo 356 1", "LineTo 356 353",
-        "MoveTo 0 136",    "LineTo 392 136", "MoveTo 0 216", "LineTo 392 216",
-        "MoveTo 0 96",     "LineTo 392 96",  "MoveTo 0 256", "LineTo 392 256",
-        "MoveTo 0 56",     "LineTo 392 56",  "MoveTo 0 296", "LineTo 392 296",
-        "MoveTo 0 16",     "LineTo 392 16",  "MoveTo 0 336", "LineTo 392 336",
-        "Pen clBlack",
+        "Brush clBtnFace", "FillRect 1 1 392 352", "MoveTo 196 0",   "LineTo 196 353",
+        "MoveTo 0 176",    "LineTo 393 176",       "Pen clGray",     "MoveTo 156 1",
+        "LineTo 156 353",  "MoveTo 236 1",         "LineTo 236 353", "MoveTo 116 1",
+        "LineTo 116 353",  "MoveTo 276 1",         "LineTo 276 353", "MoveTo 76 1",
+        "LineTo 76 353",   "MoveTo 316 1",         "LineTo 316 353", "MoveTo 36 1",
+        "LineTo 36 353",   "MoveTo 356 1",         "LineTo 356 353", "MoveTo 0 136",
+        "LineTo 392 136",  "MoveTo 0 216",         "LineTo 392 216", "MoveTo 0 96",
+        "LineTo 392 96",   "MoveTo 0 256",         "LineTo 392 256", "MoveTo 0 56",
+        "LineTo 392 56",   "MoveTo 0 296",         "LineTo 392 296", "MoveTo 0 16",
+        "LineTo 392 16",   "MoveTo 0 336",         "LineTo 392 336", "Pen clBlack",
     };
     EXPECT_EQ(canvas.Calls(), expected);
     EXPECT_EQ(plot.LastPlotRect(), (Rect{1, 1, 392, 352}));

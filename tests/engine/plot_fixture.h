@@ -16,8 +16,11 @@
 
 namespace kurvix::testing {
 
-class FakeWindows : public PlotFrame, public FieldTexts, public InfoLines, public EntryWindowActions {
-public:
+class FakeWindows : public PlotFrame,
+                    public FieldTexts,
+                    public InfoLines,
+                    public EntryWindowActions {
+  public:
     FakeWindows() {
         for (auto window : {EntryWindow::Parabel, EntryWindow::FracParabel, EntryWindow::Line,
                             EntryWindow::FracLine, EntryWindow::Ellipse}) {
@@ -76,7 +79,7 @@ inline std::vector<Point> CurveVertices(const std::vector<std::string>& calls) {
 }
 
 class PlotTest : public ::testing::Test {
-protected:
+  protected:
     PlotTest() {
         windows.canvasCalls = [this] { return canvas.Calls().size(); };
     }

@@ -36,12 +36,14 @@ TEST_P(Refusal, FirstRefusedFieldEndsTheHandlerWithNothingDrawn) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, Refusal,
     ::testing::Values(
-        RefusalCase{"FirstOfTwoZeroDenominators", EntryWindow::FracParabel,
-                    {"1", "0", "0", "0", "1", "0"}, {"Edit4"}},
-        RefusalCase{"HalfIsRefused", EntryWindow::FracParabel, {"1", "0", "0", "1", "0.5", "1"},
-                    {"Edit5"}},
-        RefusalCase{"LineSecondDenominator", EntryWindow::FracLine, {"1", "1", "2", "-"},
+        RefusalCase{"FirstOfTwoZeroDenominators",
+                    EntryWindow::FracParabel,
+                    {"1", "0", "0", "0", "1", "0"},
                     {"Edit4"}},
+        RefusalCase{
+            "HalfIsRefused", EntryWindow::FracParabel, {"1", "0", "0", "1", "0.5", "1"}, {"Edit5"}},
+        RefusalCase{
+            "LineSecondDenominator", EntryWindow::FracLine, {"1", "1", "2", "-"}, {"Edit4"}},
         RefusalCase{"EllipseEmptySemiAxis", EntryWindow::Ellipse, {"", "0"}, {"Edit1"}},
         RefusalCase{"EllipseSecondSemiAxis", EntryWindow::Ellipse, {"-2", "abc"}, {"Edit2"}}),
     [](const auto& info) { return std::string(info.param.name); });

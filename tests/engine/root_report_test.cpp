@@ -22,24 +22,37 @@ TEST_P(RootReport, AppendsSeparatorThenRootsOrNoRoots) {
 }
 
 const ReportCase kReports[] = {
-    {"TwoRoots", EntryWindow::Parabel, {"1", "-3", "2"},
+    {"TwoRoots",
+     EntryWindow::Parabel,
+     {"1", "-3", "2"},
      {"", "root 1: 1.00000000", "root 2: 2.00000000"}},
-    {"NegativeLeadingCoefficient", EntryWindow::Parabel, {"-1", "0", "4"},
+    {"NegativeLeadingCoefficient",
+     EntryWindow::Parabel,
+     {"-1", "0", "4"},
      {"", "root 1: 2.00000000", "root 2: -2.00000000"}},
-    {"Symmetric", EntryWindow::Parabel, {"1", "0", "-1"},
+    {"Symmetric",
+     EntryWindow::Parabel,
+     {"1", "0", "-1"},
      {"", "root 1: -1.00000000", "root 2: 1.00000000"}},
-    {"InitialTextsDoubleRootAtZero", EntryWindow::Parabel, {"1", "0", "0"},
+    {"InitialTextsDoubleRootAtZero",
+     EntryWindow::Parabel,
+     {"1", "0", "0"},
      {"", "root: 0.00000000"}},
     {"ExactDoubleRoot", EntryWindow::Parabel, {"5", "-10", "5"}, {"", "root: 1.00000000"}},
     // 1/40 is stored a little too large, so D comes out just below zero.
-    {"XMinusOneSquaredIsMissed", EntryWindow::Parabel, {"1", "-2", "1"},
+    {"XMinusOneSquaredIsMissed",
+     EntryWindow::Parabel,
+     {"1", "-2", "1"},
      {"", "D < 0   => no roots"}},
-    {"XPlusOneSquaredIsMissed", EntryWindow::Parabel, {"1", "2", "1"},
-     {"", "D < 0   => no roots"}},
-    {"TwiceXMinusOneSquaredIsMissed", EntryWindow::Parabel, {"2", "-4", "2"},
+    {"XPlusOneSquaredIsMissed", EntryWindow::Parabel, {"1", "2", "1"}, {"", "D < 0   => no roots"}},
+    {"TwiceXMinusOneSquaredIsMissed",
+     EntryWindow::Parabel,
+     {"2", "-4", "2"},
      {"", "D < 0   => no roots"}},
     {"NoRealRoots", EntryWindow::Parabel, {"1", "0", "1"}, {"", "D < 0   => no roots"}},
-    {"FractionRoots", EntryWindow::FracParabel, {"1", "0", "-1", "2", "1", "1"},
+    {"FractionRoots",
+     EntryWindow::FracParabel,
+     {"1", "0", "-1", "2", "1", "1"},
      {"", "root 1: -1.41421356", "root 2: 1.41421356"}},
     {"LinesNeverReport", EntryWindow::Line, {"1", "-3"}, {}},
     {"FractionLinesNeverReport", EntryWindow::FracLine, {"1", "1", "2", "3"}, {}},
@@ -53,8 +66,8 @@ TEST_F(PlotTest, ReportsAccumulateAndRepaintsAddNothing) {
     Draw(EntryWindow::Parabel, {"1", "-3", "2"});
     Draw(EntryWindow::Parabel, {"1", "0", "1"});
     Repaint();
-    const std::vector<std::string> expected = {
-        "", "root 1: 1.00000000", "root 2: 2.00000000", "", "D < 0   => no roots"};
+    const std::vector<std::string> expected = {"", "root 1: 1.00000000", "root 2: 2.00000000", "",
+                                               "D < 0   => no roots"};
     EXPECT_EQ(windows.info, expected);
     EXPECT_EQ(plot.State().RootText, "root 2: 2.00000000");
     EXPECT_EQ(LoadReal48(plot.State().Root1), 1);
