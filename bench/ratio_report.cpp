@@ -8,14 +8,19 @@
 namespace kurvix::bench {
 namespace {
 
-// The console output as usual, plus the time per iteration of every run, by name.
+// The console output as usual, plus the time per iteration of every benchmark, by name: the
+// fastest of its repetitions, since other work on the machine only ever adds time.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+                continue;
+            const double time = run.GetAdjustedRealTime();
+            const auto [it, added] = nanoseconds.emplace(run.benchmark_name(), time);
+            if (!added && time < it->second) it->second = time;
+        }
     }
     std::map<std::string, double> nanoseconds;
 };

@@ -9,7 +9,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build"
 
 echo "== engine"
-"$build/bench/kurvix_bench" --benchmark_min_time=0.5
+"$build/bench/kurvix_bench" --benchmark_min_time=0.3 --benchmark_repetitions=7
 echo "== start-up and memory"
 "$root/bench/startup/measure.sh" "$build/app/kurvix" "$build/bench/startup/bare_window"
 echo "== kurvix-render against gnuplot"
