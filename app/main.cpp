@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "display.h"
-#include "form/application.h"
-#include "startup.h"
+#include "app/display.h"
+#include "app/startup.h"
+#include "windows/form/application.h"
 
 int main(int argc, char** argv) {
     if (!HasDisplay(argc, argv)) {

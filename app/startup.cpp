@@ -1,8 +1,8 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "form/application.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
+#include "windows/form/application.h"
 #include "windows/frac_line.h"
 #include "windows/frac_parabel.h"
 #include "windows/info.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "canvas/raster_canvas.h"
+#include "engine/canvas/raster_canvas.h"
 
 namespace kurvix {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "canvas/raster_canvas.h"
-#include "plot/plot.h"
-#include "ratio_report.h"
-#include "render_scene.h"
+#include "bench/ratio_report.h"
+#include "engine/canvas/raster_canvas.h"
+#include "engine/plot/plot.h"
+#include "tools/render_scene.h"
 
 namespace {
 

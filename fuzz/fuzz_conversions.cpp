@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "arithmetic/conversions.h"
-#include "arithmetic/real48.h"
+#include "engine/arithmetic/conversions.h"
+#include "engine/arithmetic/real48.h"
 
 namespace {
 

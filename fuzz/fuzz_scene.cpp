@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "render_scene.h"
+#include "tools/render_scene.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "png_file.h"
-#include "render_options.h"
-#include "render_scene.h"
+#include "tools/png_file.h"
+#include "tools/render_options.h"
+#include "tools/render_scene.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "canvas/raster_canvas.h"
+#include "engine/canvas/raster_canvas.h"
 
 namespace kurvix {
 

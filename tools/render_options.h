@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/entry_windows.h"
+#include "engine/plot/entry_windows.h"
 
 namespace kurvix {
 

@@ -1,4 +1,4 @@
-#include "render_scene.h"
+#include "tools/render_scene.h"
 
 #include <utility>
 

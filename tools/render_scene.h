@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "canvas/raster_canvas.h"
-#include "canvas/recording_canvas.h"
-#include "plot/plot.h"
-#include "render_options.h"
+#include "engine/canvas/raster_canvas.h"
+#include "engine/canvas/recording_canvas.h"
+#include "engine/plot/plot.h"
+#include "tools/render_options.h"
 
 namespace kurvix {
 

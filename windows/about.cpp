@@ -1,7 +1,7 @@
 #include "windows/about.h"
 
-#include "form/fonts.h"
-#include "form/guarded.h"
+#include "windows/form/fonts.h"
+#include "windows/form/guarded.h"
 
 TAboutBox* AboutBox = nullptr;
 

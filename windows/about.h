@@ -2,10 +2,10 @@
 // The About box: the program's name and version in a raised frame, and "OK", the default
 // button, which hides the box. It is only ever shown modelessly.
 
-#include "form/bevel.h"
-#include "form/button.h"
-#include "form/form.h"
-#include "form/memo.h"
+#include "windows/form/bevel.h"
+#include "windows/form/button.h"
+#include "windows/form/form.h"
+#include "windows/form/memo.h"
 
 class TAboutBox : public TForm {
   public:

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "form/surface_bevel.h"
-#include "plot/plot_ports.h"
+#include "engine/plot/plot_ports.h"
+#include "windows/form/surface_bevel.h"
 
 class TEntryForm;
 

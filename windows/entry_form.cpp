@@ -1,7 +1,7 @@
 #include "windows/entry_form.h"
 
-#include "form/fonts.h"
-#include "form/guarded.h"
+#include "windows/form/fonts.h"
+#include "windows/form/guarded.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
 

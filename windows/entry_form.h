@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "form/button.h"
-#include "form/edit.h"
-#include "form/form.h"
-#include "form/label.h"
-#include "plot/entry_windows.h"
-#include "plot/plot_ports.h"
+#include "engine/plot/entry_windows.h"
+#include "engine/plot/plot_ports.h"
+#include "windows/form/button.h"
+#include "windows/form/edit.h"
+#include "windows/form/form.h"
+#include "windows/form/label.h"
 
 class TEntryForm : public TForm, public kurvix::EntryWindowActions {
   public:

@@ -1,6 +1,6 @@
 #include "windows/info.h"
 
-#include "form/fonts.h"
+#include "windows/form/fonts.h"
 
 TInfoForm* InfoForm = nullptr;
 

@@ -2,8 +2,8 @@
 // "Parabel Info": a small resizable tool window whose only content is a read-only text box
 // holding every root report of the run, oldest first. The text only grows.
 
-#include "form/form.h"
-#include "form/memo.h"
+#include "windows/form/form.h"
+#include "windows/form/memo.h"
 
 class TInfoForm : public TForm {
   public:

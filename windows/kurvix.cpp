@@ -1,10 +1,10 @@
 #include "windows/kurvix.h"
 
-#include "form/application.h"
-#include "form/fonts.h"
-#include "form/menu.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
+#include "windows/form/application.h"
+#include "windows/form/fonts.h"
+#include "windows/form/menu.h"
 #include "windows/frac_line.h"
 #include "windows/frac_parabel.h"
 #include "windows/info.h"

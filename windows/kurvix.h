@@ -7,12 +7,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "canvas/raster_canvas.h"
-#include "form/form.h"
-#include "form/paint_surface.h"
-#include "form/surface_bevel.h"
-#include "plot/plot.h"
+#include "engine/canvas/raster_canvas.h"
+#include "engine/plot/plot.h"
 #include "windows/engine_links.h"
+#include "windows/form/form.h"
+#include "windows/form/paint_surface.h"
+#include "windows/form/surface_bevel.h"
 
 class TForm1 : public TForm {
   public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "arithmetic/extended.h"
+#include "engine/arithmetic/extended.h"
 
 namespace kurvix {
 

@@ -1,4 +1,4 @@
-#include "arithmetic/extended.h"
+#include "engine/arithmetic/extended.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "arithmetic/math_errors.h"
+#include "engine/arithmetic/math_errors.h"
 
 namespace kurvix {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "arithmetic/conversions.h"
+#include "engine/arithmetic/conversions.h"
 
 namespace kurvix {
 

@@ -1,4 +1,4 @@
-#include "arithmetic/real48.h"
+#include "engine/arithmetic/real48.h"
 
 #include <cmath>
 

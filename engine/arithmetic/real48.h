@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "arithmetic/extended.h"
+#include "engine/arithmetic/extended.h"
 
 namespace kurvix {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "arithmetic/conversions.h"
+#include "engine/arithmetic/conversions.h"
 
 namespace kurvix {
 

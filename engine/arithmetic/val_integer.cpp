@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "arithmetic/conversions.h"
+#include "engine/arithmetic/conversions.h"
 
 namespace kurvix {
 

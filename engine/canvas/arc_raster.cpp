@@ -1,9 +1,9 @@
-#include "canvas/arc_raster.h"
+#include "engine/canvas/arc_raster.h"
 
 #include <algorithm>
 
-#include "canvas/arc_sweep.h"
-#include "canvas/ellipse_outline.h"
+#include "engine/canvas/arc_sweep.h"
+#include "engine/canvas/ellipse_outline.h"
 
 namespace kurvix {
 

@@ -1,6 +1,6 @@
-#include "canvas/arc_sweep.h"
+#include "engine/canvas/arc_sweep.h"
 
-#include "canvas/raster_range.h"
+#include "engine/canvas/raster_range.h"
 
 namespace kurvix {
 namespace {

@@ -5,7 +5,7 @@
 // same radial, mean the whole turn. A point on the centre counts as lying on the positive x axis.
 // All tests are exact: positions are doubled so that a half-pixel centre stays integral.
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 namespace kurvix {
 

@@ -1,4 +1,4 @@
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 namespace kurvix {
 

@@ -1,9 +1,9 @@
-#include "canvas/deferred_fill.h"
+#include "engine/canvas/deferred_fill.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "canvas/pixel_fill.h"
+#include "engine/canvas/pixel_fill.h"
 
 namespace kurvix {
 

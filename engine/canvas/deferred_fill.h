@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 namespace kurvix {
 

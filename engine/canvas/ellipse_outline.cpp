@@ -1,9 +1,9 @@
-#include "canvas/ellipse_outline.h"
+#include "engine/canvas/ellipse_outline.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/raster_range.h"
+#include "engine/canvas/raster_range.h"
 
 namespace kurvix {
 

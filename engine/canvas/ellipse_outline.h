@@ -8,7 +8,7 @@
 // cover where the curve is flat, the rows where it is steep. Both insets are measured from the
 // box's edges, which keeps the outline mirror-symmetric in both axes.
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 namespace kurvix {
 

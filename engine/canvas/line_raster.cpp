@@ -1,10 +1,10 @@
-#include "canvas/line_raster.h"
+#include "engine/canvas/line_raster.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "canvas/pixel_fill.h"
-#include "canvas/raster_range.h"
+#include "engine/canvas/pixel_fill.h"
+#include "engine/canvas/raster_range.h"
 
 namespace kurvix {
 namespace {

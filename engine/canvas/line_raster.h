@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "canvas/pixel_surface.h"
+#include "engine/canvas/pixel_surface.h"
 
 namespace kurvix {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 namespace kurvix {
 

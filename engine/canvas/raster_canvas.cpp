@@ -1,11 +1,11 @@
-#include "canvas/raster_canvas.h"
+#include "engine/canvas/raster_canvas.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "canvas/arc_raster.h"
-#include "canvas/line_raster.h"
-#include "canvas/pixel_fill.h"
+#include "engine/canvas/arc_raster.h"
+#include "engine/canvas/line_raster.h"
+#include "engine/canvas/pixel_fill.h"
 
 namespace kurvix {
 namespace {

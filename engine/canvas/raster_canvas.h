@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/deferred_fill.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/deferred_fill.h"
 
 namespace kurvix {
 

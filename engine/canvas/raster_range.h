@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 namespace kurvix {
 

@@ -1,4 +1,4 @@
-#include "canvas/recording_canvas.h"
+#include "engine/canvas/recording_canvas.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 namespace kurvix {
 

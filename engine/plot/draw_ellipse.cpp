@@ -1,5 +1,5 @@
-#include "arithmetic/conversions.h"
-#include "plot/plot.h"
+#include "engine/arithmetic/conversions.h"
+#include "engine/plot/plot.h"
 
 namespace kurvix {
 

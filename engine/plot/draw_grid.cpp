@@ -1,4 +1,4 @@
-#include "plot/plot.h"
+#include "engine/plot/plot.h"
 
 namespace kurvix {
 

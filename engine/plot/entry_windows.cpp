@@ -1,8 +1,8 @@
-#include "plot/entry_windows.h"
+#include "engine/plot/entry_windows.h"
 
 #include <array>
 
-#include "arithmetic/conversions.h"
+#include "engine/arithmetic/conversions.h"
 
 namespace kurvix {
 namespace {

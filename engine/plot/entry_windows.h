@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "plot/plot_state.h"
+#include "engine/plot/plot_state.h"
 
 namespace kurvix {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The plot engine: the plot state and the procedures that draw into the plot frame.
 
-#include "canvas/canvas.h"
-#include "plot/plot_ports.h"
-#include "plot/plot_state.h"
+#include "engine/canvas/canvas.h"
+#include "engine/plot/plot_ports.h"
+#include "engine/plot/plot_state.h"
 
 namespace kurvix {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "plot/entry_windows.h"
-#include "plot/plot_state.h"
+#include "engine/plot/entry_windows.h"
+#include "engine/plot/plot_state.h"
 
 namespace kurvix {
 

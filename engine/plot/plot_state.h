@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "arithmetic/real48.h"
-#include "canvas/canvas.h"
+#include "engine/arithmetic/real48.h"
+#include "engine/canvas/canvas.h"
 
 namespace kurvix {
 

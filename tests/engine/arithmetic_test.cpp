@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "arithmetic/extended.h"
+#include "engine/arithmetic/extended.h"
 
 namespace kurvix {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "canvas/raster_canvas.h"
-#include "plot_fixture.h"
+#include "engine/canvas/raster_canvas.h"
+#include "tests/engine/plot_fixture.h"
 
 namespace kurvix::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "canvas/recording_canvas.h"
-#include "plot/plot.h"
+#include "engine/canvas/recording_canvas.h"
+#include "engine/plot/plot.h"
 
 namespace kurvix::testing {
 

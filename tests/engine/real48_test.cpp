@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "arithmetic/real48.h"
+#include "engine/arithmetic/real48.h"
 
 namespace kurvix {
 namespace {

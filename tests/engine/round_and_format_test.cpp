@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "arithmetic/conversions.h"
-#include "arithmetic/real48.h"
+#include "engine/arithmetic/conversions.h"
+#include "engine/arithmetic/real48.h"
 
 namespace kurvix {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "arithmetic/conversions.h"
+#include "engine/arithmetic/conversions.h"
 
 namespace kurvix {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "arithmetic/conversions.h"
+#include "engine/arithmetic/conversions.h"
 
 namespace kurvix {
 namespace {

@@ -1,4 +1,4 @@
-#include "error_box_closer.h"
+#include "tests/soak/error_box_closer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "memory_use.h"
+#include "tests/soak/memory_use.h"
 
 #include <malloc.h>
 #include <sys/resource.h>

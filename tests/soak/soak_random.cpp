@@ -1,4 +1,4 @@
-#include "soak_random.h"
+#include "tests/soak/soak_random.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "soak_text.h"
+#include "tests/soak/soak_text.h"
 
 #include <array>
 #include <string_view>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "soak_random.h"
+#include "tests/soak/soak_random.h"
 
 // An 8-bit string (the fields hold Latin-1 text).
 std::string SoakText(SoakRandom& random);

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "program_fixture.h"
+#include "tests/windows/program_fixture.h"
 #include "windows/about.h"
 #include "windows/kurvix.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <utility>
 
-#include "program_fixture.h"
+#include "tests/windows/program_fixture.h"
 #include "windows/ellipse.h"
 #include "windows/frac_line.h"
 #include "windows/frac_parabel.h"

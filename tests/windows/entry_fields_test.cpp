@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <ostream>
 
-#include "program_fixture.h"
+#include "tests/windows/program_fixture.h"
 #include "windows/ellipse.h"
 #include "windows/frac_line.h"
 #include "windows/frac_parabel.h"

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "program_fixture.h"
+#include "tests/windows/program_fixture.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
 #include "windows/parabel.h"

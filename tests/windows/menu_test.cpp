@@ -8,10 +8,10 @@
 #include <ostream>
 #include <set>
 
-#include "form/form_stack.h"
-#include "program_fixture.h"
+#include "tests/windows/program_fixture.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
+#include "windows/form/form_stack.h"
 #include "windows/frac_line.h"
 #include "windows/frac_parabel.h"
 #include "windows/info.h"

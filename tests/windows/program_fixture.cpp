@@ -1,11 +1,11 @@
-#include "program_fixture.h"
+#include "tests/windows/program_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTest>
 
-#include "form/edit.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "windows/form/edit.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
 

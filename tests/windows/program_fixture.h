@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "form/application.h"
+#include "engine/canvas/canvas.h"
+#include "windows/form/application.h"
 
 class QAction;
 class QWidget;

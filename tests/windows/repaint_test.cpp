@@ -8,9 +8,9 @@
 #include <QClipboard>
 #include <QTest>
 
-#include "form/paint_surface.h"
-#include "program_fixture.h"
+#include "tests/windows/program_fixture.h"
 #include "windows/ellipse.h"
+#include "windows/form/paint_surface.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
 #include "windows/line.h"

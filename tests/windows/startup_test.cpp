@@ -5,7 +5,7 @@
 #include <QImage>
 #include <ostream>
 
-#include "program_fixture.h"
+#include "tests/windows/program_fixture.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
 #include "windows/frac_line.h"

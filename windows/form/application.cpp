@@ -1,4 +1,4 @@
-#include "form/application.h"
+#include "windows/form/application.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -7,10 +7,10 @@
 #include <QStyleFactory>
 #include <string>
 
-#include "form/error_box.h"
-#include "form/form_stack.h"
-#include "form/guarded.h"
-#include "form/system_colors.h"
+#include "windows/form/error_box.h"
+#include "windows/form/form_stack.h"
+#include "windows/form/guarded.h"
+#include "windows/form/system_colors.h"
 
 TApplication* Application = nullptr;
 

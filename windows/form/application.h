@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "arithmetic/math_errors.h"
-#include "form/form.h"
+#include "engine/arithmetic/math_errors.h"
+#include "windows/form/form.h"
 
 class TApplication;
 // The program's application object while it exists.

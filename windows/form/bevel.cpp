@@ -1,8 +1,8 @@
-#include "form/bevel.h"
+#include "windows/form/bevel.h"
 
 #include <QPainter>
 
-#include "form/system_colors.h"
+#include "windows/form/system_colors.h"
 
 TBevel::TBevel(QWidget* parent, const QString& name, QRect bounds, TBevelStyle style)
     : QWidget(parent), style_(style) {

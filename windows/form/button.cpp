@@ -1,8 +1,8 @@
-#include "form/button.h"
+#include "windows/form/button.h"
 
 #include <QKeyEvent>
 
-#include "form/form.h"
+#include "windows/form/form.h"
 
 TButton::TButton(QWidget* parent, const QString& name, const QString& caption)
     : QPushButton(caption, parent) {

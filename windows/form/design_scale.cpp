@@ -1,4 +1,4 @@
-#include "form/design_scale.h"
+#include "windows/form/design_scale.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
-#include "form/edit.h"
+#include "windows/form/edit.h"
 
 #include <QFocusEvent>
 #include <QPalette>
 
-#include "form/system_colors.h"
+#include "windows/form/system_colors.h"
 
 TEdit::TEdit(QWidget* parent, const QString& name, const QString& text) : QLineEdit(text, parent) {
     setObjectName(name);

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 class TEdit : public QLineEdit {
   public:

@@ -1,4 +1,4 @@
-#include "form/error_box.h"
+#include "windows/form/error_box.h"
 
 #include <QMessageBox>
 

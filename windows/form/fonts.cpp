@@ -1,4 +1,4 @@
-#include "form/fonts.h"
+#include "windows/form/fonts.h"
 
 QString InstalledFace(std::string_view designFace) {
     // Both designed faces are plain sans-serif faces; Liberation Sans has the proportions of

@@ -6,7 +6,7 @@
 #include <QString>
 #include <string_view>
 
-#include "form/design_scale.h"
+#include "windows/form/design_scale.h"
 
 // The installed face that stands in for `designFace` ("MS Sans Serif", "Arial").
 QString InstalledFace(std::string_view designFace);

@@ -1,4 +1,4 @@
-#include "form/form.h"
+#include "windows/form/form.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -7,10 +7,10 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
-#include "form/application.h"
-#include "form/form_stack.h"
-#include "form/guarded.h"
-#include "form/paint_surface.h"
+#include "windows/form/application.h"
+#include "windows/form/form_stack.h"
+#include "windows/form/guarded.h"
+#include "windows/form/paint_surface.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "form/design_scale.h"
-#include "form/form_styles.h"
+#include "windows/form/design_scale.h"
+#include "windows/form/form_styles.h"
 
 class QMenuBar;
 class TPaintSurface;

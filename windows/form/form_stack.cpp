@@ -1,8 +1,8 @@
-#include "form/form_stack.h"
+#include "windows/form/form_stack.h"
 
 #include <algorithm>
 
-#include "form/form.h"
+#include "windows/form/form.h"
 
 FormStack& FormStack::Instance() {
     static FormStack stack;

@@ -1,10 +1,10 @@
-#include "form/guarded.h"
+#include "windows/form/guarded.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <string>
 
-#include "form/application.h"
+#include "windows/form/application.h"
 
 void ReportFailure(const kurvix::Exception& failure) {
     if (Application) Application->HandleException(failure);

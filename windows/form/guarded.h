@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "arithmetic/math_errors.h"
+#include "engine/arithmetic/math_errors.h"
 
 // Shows the failure in the application's error box (modal; returns when it is closed).
 void ReportFailure(const kurvix::Exception& failure);

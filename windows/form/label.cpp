@@ -1,8 +1,8 @@
-#include "form/label.h"
+#include "windows/form/label.h"
 
 #include <QPalette>
 
-#include "form/system_colors.h"
+#include "windows/form/system_colors.h"
 
 TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
                QPoint position, kurvix::Color color)

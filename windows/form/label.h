@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 class TLabel : public QLabel {
   public:

@@ -1,10 +1,10 @@
-#include "form/memo.h"
+#include "windows/form/memo.h"
 
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "form/system_colors.h"
+#include "windows/form/system_colors.h"
 
 void TMemoLines::Add(const QString& line) {
     QTextCursor cursor(memo_.document());

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 enum class TScrollStyle { ssNone, ssBoth };
 using enum TScrollStyle;

@@ -1,6 +1,6 @@
-#include "form/menu.h"
+#include "windows/form/menu.h"
 
-#include "form/guarded.h"
+#include "windows/form/guarded.h"
 
 namespace {
 

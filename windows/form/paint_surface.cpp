@@ -1,10 +1,10 @@
-#include "form/paint_surface.h"
+#include "windows/form/paint_surface.h"
 
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "form/guarded.h"
+#include "windows/form/guarded.h"
 
 TPaintSurface::TPaintSurface(kurvix::RasterCanvas& canvas, std::function<void()> paint)
     : canvas_(canvas), paint_(std::move(paint)) {

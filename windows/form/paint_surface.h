@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "canvas/raster_canvas.h"
+#include "engine/canvas/raster_canvas.h"
 
 class TPaintSurface : public QWidget {
   public:

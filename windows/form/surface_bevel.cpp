@@ -1,8 +1,8 @@
-#include "form/surface_bevel.h"
+#include "windows/form/surface_bevel.h"
 
 #include <QRegion>
 
-#include "form/paint_surface.h"
+#include "windows/form/paint_surface.h"
 
 TSurfaceBevel::TSurfaceBevel(TPaintSurface& surface, QRect bounds)
     : surface_(surface), bounds_(bounds) {}

@@ -5,7 +5,7 @@
 
 #include <QRect>
 
-#include "canvas/raster_canvas.h"
+#include "engine/canvas/raster_canvas.h"
 
 class TPaintSurface;
 

@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "canvas/canvas.h"
+#include "engine/canvas/canvas.h"
 
 inline QColor ToQColor(kurvix::Color color) {
     return QColor::fromRgb(static_cast<QRgb>(static_cast<std::uint32_t>(color)));
