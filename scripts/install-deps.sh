@@ -3,6 +3,7 @@
 #   install-deps.sh build   compilers, CMake, Qt 6, GoogleTest, Google Benchmark, libpng, fonts
 #   install-deps.sh test    build, plus clang's fuzzer runtime and an X server for the desktop test
 #   install-deps.sh bench   build, plus gnuplot for the side-by-side render
+#   install-deps.sh packages NAME...   just these packages (for the scripts in scripts/checks)
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
@@ -11,6 +12,11 @@ test=(python3 clang libclang-rt-14-dev xvfb xauth openbox xdotool xclip x11-util
 bench=(gnuplot-nox time)
 
 wanted=("${build[@]}")
+if [[ "${1:-}" == packages ]]; then
+  shift
+  wanted=("$@")
+  set --
+fi
 for group in "$@"; do
   case "$group" in
     build) ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kurvix and runs every test: the suites in a normal build and again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, a short run of each fuzz target, and the
-# end-to-end desktop test under a real X server.
+# end-to-end desktop test under a real X server; then every script in scripts/checks/, in
+# the order of their names.
 #   KURVIX_FUZZ_SECONDS   seconds per fuzz target (default 60)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,6 +80,27 @@ if configure_and_build "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 else
   echo "FAILED: fuzz build"; failed=$((failed + 1))
 fi
+
+# Each check script installs what it needs itself and exits non-zero when it fails. It may
+# count finer results by appending lines "PASSED FAILED" to $KURVIX_CHECK_COUNTS; otherwise
+# it counts as one check.
+export KURVIX_ROOT=$root KURVIX_JOBS=$jobs
+for script in "$root"/scripts/checks/*.sh; do
+  [[ -e "$script" ]] || continue
+  name=$(basename "$script" .sh)
+  echo "== $name"
+  counts=$(mktemp)
+  if KURVIX_CHECK_COUNTS=$counts bash "$script"; then ok=1; else ok=0; echo "FAILED: $name"; fi
+  if [[ -s "$counts" ]]; then
+    while read -r p f; do passed=$((passed + p)); failed=$((failed + f)); done <"$counts"
+    [[ $ok -eq 1 ]] || failed=$((failed + 1))
+  elif [[ $ok -eq 1 ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+  rm -f "$counts"
+done
 
 echo "tests: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

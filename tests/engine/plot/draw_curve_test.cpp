@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/arithmetic/real48.h"
-#include "tests/engine/plot_fixture.h"
+#include "tests/engine/plot/plot_fixture.h"
 
 namespace kurvix::testing {
 namespace {

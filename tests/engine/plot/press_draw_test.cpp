@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/plot_fixture.h"
+#include "tests/engine/plot/plot_fixture.h"
 
 namespace kurvix::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/canvas/raster_canvas.h"
-#include "tests/engine/plot_fixture.h"
+#include "tests/engine/plot/plot_fixture.h"
 
 namespace kurvix::testing {
 namespace {
