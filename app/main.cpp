@@ -1,11 +1,12 @@
 // The program's entry: start-up, then the event loop shows the main window and runs until the
 // main window is closed. Without a display there is nothing to show: the program says so and
-// ends.
+// ends. On a Wayland session the platform is chosen first (app/platform_choice.h).
 
 #include <QApplication>
 #include <cstdio>
 
 #include "app/display.h"
+#include "app/platform_choice.h"
 #include "app/startup.h"
 #include "windows/form/application.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    ApplyPlatformChoice(argc, argv);
     QApplication qtApplication(argc, argv);
     TApplication application;
     StartUp(application);

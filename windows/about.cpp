@@ -22,6 +22,7 @@ TAboutBox::TAboutBox()
 
     // No border and the window's face colour: the text reads as plain text on the dialog.
     Memo1 = new TMemo(Client(), QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("about Kurvix"));
     Memo1->setGeometry(Scale()(QRect(24, 24, 249, 105)));
     Memo1->SetBorder(false);
     Memo1->SetColor(kurvix::clBtnFace);

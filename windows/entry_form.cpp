@@ -2,6 +2,7 @@
 
 #include "windows/form/fonts.h"
 #include "windows/form/guarded.h"
+#include "windows/form/reading_order.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
 
@@ -37,15 +38,19 @@ void TEntryForm::BringUpInfo() {
 
 TLabel* TEntryForm::AddSymbol(const QString& name, QPoint designPosition, const QString& caption,
                               std::string_view face, int designHeight) {
-    return new TLabel(Client(), name, caption, DesignFont(face, designHeight, Scale()),
-                      QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
-                      kurvix::clBlack);
+    return Read(new TLabel(Client(), name, caption, DesignFont(face, designHeight, Scale()),
+                           QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
+                           kurvix::clBlack));
 }
 
 TLabel* TEntryForm::AddBar(const QString& name, QPoint designPosition) {
-    return new TLabel(Client(), name, QStringLiteral("_____"), font(),
-                      QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
-                      kurvix::clBlack);
+    auto* bar = new TLabel(Client(), name, QStringLiteral("_____"), font(),
+                           QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
+                           kurvix::clBlack);
+    // A screen reader reads the window as its formula: numerator "over" denominator, not
+    // a row of underscores.
+    bar->setAccessibleName(QStringLiteral("over"));
+    return Read(bar);
 }
 
 TEdit* TEntryForm::AddEdit(std::string_view name, QRect designBounds) {
@@ -62,14 +67,21 @@ TEdit* TEntryForm::AddEdit(std::string_view name, QRect designBounds) {
         new TEdit(Client(), QString::fromLatin1(name.data(), qsizetype(name.size())), initialText);
     edit->setAccessibleName(accessibleName);
     edit->setGeometry(Scale()(designBounds));
-    return edit;
+    return Read(edit);
 }
 
 TButton* TEntryForm::AddDrawButton(QRect designBounds) {
     auto* button = new TButton(Client(), QStringLiteral("Button1"), QStringLiteral("Draw"));
     button->setGeometry(Scale()(designBounds));
     QObject::connect(button, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
-    return button;
+    return Read(button);
+}
+
+template <typename Control>
+Control* TEntryForm::Read(Control* control) {
+    readingOrder_.push_back(control);
+    SetReadingOrder(Client(), readingOrder_);
+    return control;
 }
 
 void TEntryForm::OnChange(TEdit* field, std::function<void()> handler) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/plot/entry_windows.h"
 #include "engine/plot/plot_ports.h"
@@ -41,7 +42,7 @@ class TEntryForm : public TForm, public kurvix::EntryWindowActions {
     TLabel* AddSymbol(const QString& name, QPoint designPosition, const QString& caption,
                       std::string_view face, int designHeight);
     // A fraction bar: a row of underscores in the window font, shown in the gap between a
-    // numerator box and its denominator box.
+    // numerator box and its denominator box. Assistive technology reads it as "over".
     TLabel* AddBar(const QString& name, QPoint designPosition);
     // The edit box of a field of this window; its text and accessible name come with the field.
     TEdit* AddEdit(std::string_view name, QRect designBounds);
@@ -53,5 +54,10 @@ class TEntryForm : public TForm, public kurvix::EntryWindowActions {
     static void ShowZeroCheck(TEdit& field);
 
   private:
+    // Controls are read out in the order they are added, which is the formula's order.
+    template <typename Control>
+    Control* Read(Control* control);
+
     kurvix::EntryWindow window_;
+    std::vector<QWidget*> readingOrder_;
 };

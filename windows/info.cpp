@@ -10,6 +10,7 @@ TInfoForm::TInfoForm()
     setObjectName(QStringLiteral("InfoForm"));
     setFont(DesignFont("MS Sans Serif", 13, Scale()));
     Memo1 = new TMemo(Client(), QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("root reports"));
     Memo1->setGeometry(Scale()(QRect(0, 0, 217, 113)));
     Memo1->SetReadOnly(true);
     Memo1->SetScrollBars(ssBoth);
