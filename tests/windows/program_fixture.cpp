@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/startup.h"
+#include "tests/support/events.h"
 #include "windows/form/edit.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
@@ -28,11 +29,7 @@ void ProgramTest::Start(const std::function<void()>& beforeRun) {
 }
 
 void ProgramTest::Flush() {
-    // Posted events may post more (a repaint after an update); three rounds settle them all.
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    kurvix::test::FlushEvents();
 }
 
 void ProgramTest::Choose(QAction* command) {
