@@ -7,8 +7,10 @@
 
 TEntryForm::TEntryForm(kurvix::EntryWindow window, const QString& caption, int designPpi,
                        QSize designClientSize, int windowFontHeight)
-    : TForm(caption, bsToolWindow, poDesigned, DesignScale::ForScreen(designPpi)), window_(window) {
-    setFont(DesignFont("MS Sans Serif", windowFontHeight, Scale()));
+    : TForm(caption, TFormBorderStyle::bsToolWindow, TPosition::poDesigned,
+            DesignScale::ForScreen(designPpi)),
+      window_(window) {
+    setFont(kurvix::DesignFont("MS Sans Serif", windowFontHeight, Scale()));
     SetDesignClientSize(designClientSize);
 }
 
@@ -37,7 +39,7 @@ void TEntryForm::BringUpInfo() {
 
 TLabel* TEntryForm::AddSymbol(const QString& name, QPoint designPosition, const QString& caption,
                               std::string_view face, int designHeight) {
-    return new TLabel(Client(), name, caption, DesignFont(face, designHeight, Scale()),
+    return new TLabel(Client(), name, caption, kurvix::DesignFont(face, designHeight, Scale()),
                       QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
                       kurvix::clBlack);
 }
@@ -68,12 +70,13 @@ TEdit* TEntryForm::AddEdit(std::string_view name, QRect designBounds) {
 TButton* TEntryForm::AddDrawButton(QRect designBounds) {
     auto* button = new TButton(Client(), QStringLiteral("Button1"), QStringLiteral("Draw"));
     button->setGeometry(Scale()(designBounds));
-    QObject::connect(button, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    QObject::connect(button, &QPushButton::clicked, this,
+                     kurvix::Guarded([this] { Button1Click(); }));
     return button;
 }
 
 void TEntryForm::OnChange(TEdit* field, std::function<void()> handler) {
-    QObject::connect(field, &QLineEdit::textChanged, this, Guarded(std::move(handler)));
+    QObject::connect(field, &QLineEdit::textChanged, this, kurvix::Guarded(std::move(handler)));
 }
 
 void TEntryForm::ShowZeroCheck(TEdit& field) {

@@ -186,7 +186,7 @@ void Soak::initTestCase() {
     kurvix::test::QuietPlatformNotes();
     answerer_ = std::make_unique<kurvix::test::ErrorBoxAnswerer>();
     application_ = std::make_unique<TApplication>();
-    StartUp(*application_);
+    kurvix::StartUp(*application_);
     application_->ShowMainForm();
     Flush();
     QVERIFY(Form1->Visible());

@@ -22,7 +22,7 @@ void ProgramTest::TearDown() {
 void ProgramTest::Start(const std::function<void()>& beforeRun) {
     ASSERT_FALSE(started_);
     started_ = true;
-    StartUp(*application_);
+    kurvix::StartUp(*application_);
     if (beforeRun) beforeRun();
     application_->ShowMainForm();
     Flush();
