@@ -11,7 +11,7 @@
 #include "windows/form/application.h"
 
 int main(int argc, char** argv) {
-    if (!HasDisplay(argc, argv)) {
+    if (!kurvix::HasDisplay(argc, argv)) {
         std::fputs("kurvix: no display to show the windows on (set DISPLAY or WAYLAND_DISPLAY)\n",
                    stderr);
         return 1;
@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
     ApplyPlatformChoice(argc, argv);
     QApplication qtApplication(argc, argv);
     TApplication application;
-    StartUp(application);
+    kurvix::StartUp(application);
     return application.Run();
 }

@@ -24,9 +24,13 @@ int main(int argc, char** argv) {
     });
     scene.Run();
 
-    if (options->pngPath && !kurvix::WritePng(scene.Raster(), *options->pngPath, error)) {
-        std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
-        return 1;
+    if (options->pngPath) {
+        const kurvix::RasterCanvas* picture = scene.Raster();
+        if (!picture) error = "no picture was drawn";
+        if (!picture || !kurvix::WritePng(*picture, *options->pngPath, error)) {
+            std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -31,8 +31,8 @@ class RenderScene final : private PlotFrame,
     // Runs the scene; arithmetic failures are reported as "ERROR <message>." and end the draw.
     void Run();
 
-    // The raster drawn on; only when there is one.
-    const RasterCanvas& Raster() const { return *raster_; }
+    // The raster drawn on, or nullptr when the scene draws on none.
+    const RasterCanvas* Raster() const { return raster_; }
 
   private:
     // A canvas that prints each call, then draws it on the raster.

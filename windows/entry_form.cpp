@@ -8,8 +8,10 @@
 
 TEntryForm::TEntryForm(kurvix::EntryWindow window, const QString& caption, int designPpi,
                        QSize designClientSize, int windowFontHeight)
-    : TForm(caption, bsToolWindow, poDesigned, DesignScale::ForScreen(designPpi)), window_(window) {
-    setFont(DesignFont("MS Sans Serif", windowFontHeight, Scale()));
+    : TForm(caption, TFormBorderStyle::bsToolWindow, TPosition::poDesigned,
+            DesignScale::ForScreen(designPpi)),
+      window_(window) {
+    setFont(kurvix::DesignFont("MS Sans Serif", windowFontHeight, Scale()));
     SetDesignClientSize(designClientSize);
 }
 
@@ -38,7 +40,7 @@ void TEntryForm::BringUpInfo() {
 
 TLabel* TEntryForm::AddSymbol(const QString& name, QPoint designPosition, const QString& caption,
                               std::string_view face, int designHeight) {
-    return Read(new TLabel(Client(), name, caption, DesignFont(face, designHeight, Scale()),
+    return Read(new TLabel(Client(), name, caption, kurvix::DesignFont(face, designHeight, Scale()),
                            QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
                            kurvix::clBlack));
 }
@@ -73,7 +75,8 @@ TEdit* TEntryForm::AddEdit(std::string_view name, QRect designBounds) {
 TButton* TEntryForm::AddDrawButton(QRect designBounds) {
     auto* button = new TButton(Client(), QStringLiteral("Button1"), QStringLiteral("Draw"));
     button->setGeometry(Scale()(designBounds));
-    QObject::connect(button, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    QObject::connect(button, &QPushButton::clicked, this,
+                     kurvix::Guarded([this] { Button1Click(); }));
     return Read(button);
 }
 
@@ -85,7 +88,7 @@ Control* TEntryForm::Read(Control* control) {
 }
 
 void TEntryForm::OnChange(TEdit* field, std::function<void()> handler) {
-    QObject::connect(field, &QLineEdit::textChanged, this, Guarded(std::move(handler)));
+    QObject::connect(field, &QLineEdit::textChanged, this, kurvix::Guarded(std::move(handler)));
 }
 
 void TEntryForm::ShowZeroCheck(TEdit& field) {

@@ -4,7 +4,8 @@
 namespace kurvix {
 namespace {
 
-constexpr Extended kUnitsPerPixel = 0.025L;  // 1 / PixelsPerUnit, held in extended precision
+// Held in extended precision: 0.025 rounded to 64 bits.
+constexpr Extended kUnitsPerPixel = Extended{1} / PixelsPerUnit;
 constexpr int kRootWidth = 5;
 constexpr int kRootDecimals = 8;
 

@@ -8,22 +8,11 @@
 #include <QByteArray>
 #include <vector>
 
-namespace {
-
-// The offscreen platform reports what it cannot do (raise a window, pass size hints) on every
-// call; those notes say nothing about the program.
-void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("This plugin does not support")) ||
-        message.contains(QLatin1String("XDG_RUNTIME_DIR")))
-        return;
-    qt_message_output(type, context, message);
-}
-
-}  // namespace
+#include "tests/support/platform_notes.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    qInstallMessageHandler(QuietPlatformNotes);
+    kurvix::test::QuietPlatformNotes();
     QByteArray platform = "offscreen:configfile=" KURVIX_TEST_SCREEN;
     char platformOption[] = "-platform";
     std::vector<char*> arguments{argv[0], platformOption, platform.data()};

@@ -33,11 +33,11 @@ void TApplication::Initialize() {
     // Window faces in the button-face colour that the plot frame is cleared to.
     QPalette palette = QApplication::style()->standardPalette();
     for (const auto role : {QPalette::Window, QPalette::Button})
-        palette.setColor(role, ToQColor(kurvix::clBtnFace));
-    palette.setColor(QPalette::Base, ToQColor(kurvix::clWindow));
-    palette.setColor(QPalette::WindowText, ToQColor(kurvix::clBlack));
-    palette.setColor(QPalette::Text, ToQColor(kurvix::clBlack));
-    palette.setColor(QPalette::ButtonText, ToQColor(kurvix::clBlack));
+        palette.setColor(role, kurvix::ToQColor(kurvix::clBtnFace));
+    palette.setColor(QPalette::Base, kurvix::ToQColor(kurvix::clWindow));
+    palette.setColor(QPalette::WindowText, kurvix::ToQColor(kurvix::clBlack));
+    palette.setColor(QPalette::Text, kurvix::ToQColor(kurvix::clBlack));
+    palette.setColor(QPalette::ButtonText, kurvix::ToQColor(kurvix::clBlack));
     QApplication::setPalette(palette);
 }
 
@@ -58,7 +58,7 @@ int TApplication::Run() {
 }
 
 void TApplication::ShowMainForm() {
-    if (mainForm_) RunGuarded([this] { mainForm_->SetVisible(true); });
+    if (mainForm_) kurvix::RunGuarded([this] { mainForm_->SetVisible(true); });
 }
 
 void TApplication::Terminate() {
@@ -71,8 +71,8 @@ void TApplication::Terminate() {
 void TApplication::HandleException(const kurvix::Exception& failure) {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const std::string message = failure.Message();
-    const QRect frame =
-        ShowErrorBox(title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
+    const QRect frame = kurvix::ShowErrorBox(
+        title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
     // The windows below the box repaint what it covered, and the window that was active is
     // active again.
     FormStack::Instance().UncoverAll(QRegion(frame));

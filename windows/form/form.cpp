@@ -18,12 +18,12 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
     constexpr Qt::WindowFlags smallCaptionCloseOnly =
         Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     switch (style) {
-        case bsSizeable:
+        case TFormBorderStyle::bsSizeable:
             return Qt::Window;
-        case bsToolWindow:
-        case bsSizeToolWin:
+        case TFormBorderStyle::bsToolWindow:
+        case TFormBorderStyle::bsSizeToolWin:
             return smallCaptionCloseOnly;
-        case bsDialog:
+        case TFormBorderStyle::bsDialog:
             return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     }
     return Qt::Window;
@@ -45,7 +45,7 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     // Closing any window but the main one only hides it; the program decides when to end.
     setAttribute(Qt::WA_QuitOnClose, false);
     FormStack::Instance().Add(this);
-    if (position_ == poDefault) {
+    if (position_ == TPosition::poDefault) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
         move(origin + QPoint(kDefaultPlaceOffset, kDefaultPlaceOffset));
@@ -176,14 +176,14 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
     // The close box of a secondary window hides it; everything in it stays for the next showing.
     event->ignore();
-    RunGuarded([this] { SetVisible(false); });
+    kurvix::RunGuarded([this] { SetVisible(false); });
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutClient();
     FrameChanged();
-    RunGuarded([this] { FormResize(); });
+    kurvix::RunGuarded([this] { FormResize(); });
 }
 
 void TForm::moveEvent(QMoveEvent* event) {
@@ -216,7 +216,8 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 bool TForm::FixedSize() const {
-    return borderStyle_ == bsToolWindow || borderStyle_ == bsDialog;
+    return borderStyle_ == TFormBorderStyle::bsToolWindow ||
+           borderStyle_ == TFormBorderStyle::bsDialog;
 }
 
 int TForm::MenuHeight(int width) const {
@@ -246,7 +247,7 @@ void TForm::LayoutClient() {
 }
 
 void TForm::PlaceAtFirstShowing() {
-    if (shownBefore_ || position_ != poScreenCenter) return;
+    if (shownBefore_ || position_ != TPosition::poScreenCenter) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     // Centring needs the outer size: the native window is made now, so its frame is known.

@@ -45,13 +45,9 @@ class TForm : public QWidget {
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int value) { modalResult_ = value; }
 
-    TFormBorderStyle BorderStyle() const { return borderStyle_; }
-    TPosition Position() const { return position_; }
     const DesignScale& Scale() const { return scale_; }
     // The parent of the window's controls.
     QWidget* Client() const { return client_; }
-    TPaintSurface* PaintSurface() const { return surface_; }
-    QMenuBar* Menu() const { return menu_; }
 
     // Another window of the program no longer covers `area` (screen coordinates).
     void ScreenAreaUncovered(const QRegion& area);

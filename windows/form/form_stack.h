@@ -24,8 +24,6 @@ class FormStack {
     // A window above all of ours (the error box) no longer covers `area`.
     void UncoverAll(const QRegion& area) const;
 
-    const std::vector<TForm*>& BottomToTop() const { return order_; }
-
   private:
     std::vector<TForm*> order_;
 };

@@ -6,6 +6,8 @@
 
 #include "windows/form/application.h"
 
+namespace kurvix {
+
 void ReportFailure(const kurvix::Exception& failure) {
     if (Application) Application->HandleException(failure);
 }
@@ -16,3 +18,5 @@ void ReportFailureAfterPaint(const kurvix::Exception& failure) {
         [message = failure.Message()] { ReportFailure(kurvix::Exception(message)); },
         Qt::QueuedConnection);
 }
+
+}  // namespace kurvix

@@ -7,6 +7,8 @@
 
 #include "engine/arithmetic/math_errors.h"
 
+namespace kurvix {
+
 // Shows the failure in the application's error box (modal; returns when it is closed).
 void ReportFailure(const kurvix::Exception& failure);
 // Shows the failure once the current paint has finished: a modal box cannot open inside one.
@@ -35,3 +37,5 @@ void RunGuardedInPaint(Handler&& handler) {
         ReportFailureAfterPaint(failure);
     }
 }
+
+}  // namespace kurvix

@@ -11,7 +11,7 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, con
     setTextFormat(Qt::PlainText);
     setFont(font);
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, ToQColor(color));
+    colours.setColor(QPalette::WindowText, kurvix::ToQColor(color));
     setPalette(colours);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

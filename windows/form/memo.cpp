@@ -45,14 +45,14 @@ void TMemo::SetReadOnly(bool value) {
 
 void TMemo::SetScrollBars(TScrollStyle style) {
     const Qt::ScrollBarPolicy policy =
-        style == ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        style == TScrollStyle::ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     setHorizontalScrollBarPolicy(policy);
     setVerticalScrollBarPolicy(policy);
 }
 
 void TMemo::SetColor(kurvix::Color color) {
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, ToQColor(color));
+    colours.setColor(QPalette::Base, kurvix::ToQColor(color));
     setPalette(colours);
 }
 

@@ -6,8 +6,8 @@
 
 #include "windows/form/guarded.h"
 
-TPaintSurface::TPaintSurface(kurvix::RasterCanvas& canvas, std::function<void()> paint)
-    : canvas_(canvas), paint_(std::move(paint)) {
+TPaintSurface::TPaintSurface(int width, int height, std::function<void()> paint)
+    : canvas_(width, height), paint_(std::move(paint)) {
     // Every pixel comes from the canvas: nothing needs clearing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -44,7 +44,7 @@ void TPaintSurface::RunRepaint() {
     // The area counts as painted even when the paint handler fails; a later repaint retries.
     pending_ = QRegion();
     if (area.isEmpty()) return;
-    RunGuardedInPaint([&] {
+    kurvix::RunGuardedInPaint([&] {
         for (const QRect& part : area) {
             canvas_.SetClip({part.left(), part.top(), part.right() + 1, part.bottom() + 1});
             paint_();

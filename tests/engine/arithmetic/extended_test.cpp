@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "engine/arithmetic/extended.h"
 
@@ -37,14 +38,14 @@ struct FaultCase {
     friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CheckedOps_ : public ::testing::TestWithParam<FaultCase> {};
+class CheckedOpsPolicy : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(CheckedOps_, RaiseExactlyThePolicysFailures) {
+TEST_P(CheckedOpsPolicy, RaiseExactlyThePolicysFailures) {
     EXPECT_EQ(FaultOf(GetParam().step), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Policy, CheckedOps_,
+    Policy, CheckedOpsPolicy,
     ::testing::Values(
         FaultCase{"ZeroByZero", [] { return Div(0, 0); }, kInvalid},
         FaultCase{"ZeroByNegativeZero", [] { return Div(0, -0.0L); }, kInvalid},
@@ -74,10 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckedOps, FailuresShareTheMathErrorBase) {
+    static_assert(std::is_base_of_v<EMathError, EZeroDivide>);
+    static_assert(std::is_base_of_v<EMathError, EInvalidOp>);
+    static_assert(std::is_base_of_v<EMathError, EOverflow>);
+    static_assert(std::is_base_of_v<Exception, EMathError>);
     EXPECT_THROW(Div(1, 0), EZeroDivide);
     EXPECT_THROW(Div(0, 0), EInvalidOp);
     EXPECT_THROW(Mul(kMax, 2), EOverflow);
-    EXPECT_THROW(Sqrt(-2), Exception);
+    // The drawing steps catch the base alone.
+    EXPECT_THROW(Sqrt(-2), EMathError);
 }
 
 TEST(CheckedOps, RoundEveryStepTo64BitsTiesToEven) {
@@ -85,7 +91,9 @@ TEST(CheckedOps, RoundEveryStepTo64BitsTiesToEven) {
     EXPECT_EQ(Add(1, ulp), 1 + ulp) << "extended, not double, precision";
     EXPECT_EQ(Add(1, ulp / 2), 1.0L) << "tie to the even neighbour below";
     EXPECT_EQ(Add(1 + ulp, ulp / 2), 1 + 2 * ulp) << "tie to the even neighbour above";
-    EXPECT_EQ(Sqrt(2), std::sqrt(2.0L));
+    // The root of 2 is 1.6A09E667F3BCC908B2F... in hex: 64 bits of it, the first bit dropped 0.
+    EXPECT_EQ(Sqrt(2), std::ldexp(static_cast<Extended>(0xB504F333F9DE6484u), -63));
+    EXPECT_EQ(Sqrt(0x1.fffffffep62L * 0x1.fffffffep62L), 0x1.fffffffep62L) << "exact root";
     EXPECT_EQ(Neg(2.5L), -2.5L);
     EXPECT_TRUE(std::signbit(Neg(0)));
     EXPECT_TRUE(std::isnan(Add(kNaN, 1)));

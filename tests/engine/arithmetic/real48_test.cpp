@@ -47,14 +47,14 @@ struct EncodingCase {
     friend void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Real48Encoding_ : public ::testing::TestWithParam<EncodingCase> {};
+class Real48Encodings : public ::testing::TestWithParam<EncodingCase> {};
 
-TEST_P(Real48Encoding_, StoresTheLayout) {
+TEST_P(Real48Encodings, StoresTheLayout) {
     EXPECT_EQ(Hex(Stored(GetParam().value)), Hex(GetParam().bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Real48Encoding_,
+    Table, Real48Encodings,
     ::testing::Values(EncodingCase{"Zero", 0, Bytes(0x00, 0x00, 0x00, 0x00, 0x00, 0x00)},
                       EncodingCase{"NegativeZeroIsPlusZero", -0.0L, Bytes(0, 0, 0, 0, 0, 0)},
                       EncodingCase{"One", 1, Bytes(0x81, 0x00, 0x00, 0x00, 0x00, 0x00)},
@@ -83,9 +83,9 @@ struct RoundTripCase {
     friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Real48RoundTrip_ : public ::testing::TestWithParam<RoundTripCase> {};
+class Real48RoundTrips : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(Real48RoundTrip_, LoadsTheValueRoundedTo40Bits) {
+TEST_P(Real48RoundTrips, LoadsTheValueRoundedTo40Bits) {
     const Extended loaded = RoundTrip(GetParam().value);
     EXPECT_EQ(loaded, GetParam().loaded);
     EXPECT_FALSE(std::signbit(loaded) && loaded == 0) << "no negative zero";
@@ -93,7 +93,7 @@ TEST_P(Real48RoundTrip_, LoadsTheValueRoundedTo40Bits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Real48RoundTrip_,
+    Table, Real48RoundTrips,
     ::testing::Values(
         RoundTripCase{"BelowTheSmallestIsZero", 1e-39L, 0},
         RoundTripCase{"JustAboveTheSmallestSurvives", 3e-39L, 2.99999999999964334312207378e-39L},
@@ -114,15 +114,15 @@ TEST(Real48, TenthRoundTripsToItsSeventeenDigits) {
     EXPECT_STREQ(text, "0.10000000000002274");
 }
 
-class Real48Refused_ : public ::testing::TestWithParam<Extended> {};
+class Real48Refusals : public ::testing::TestWithParam<Extended> {};
 
-TEST_P(Real48Refused_, FailsWithOverflowAndKeepsTheOldBytes) {
+TEST_P(Real48Refusals, FailsWithOverflowAndKeepsTheOldBytes) {
     Real48 dest = Bytes(0x86, 0x00, 0x00, 0x00, 0x00, 0x20);
     EXPECT_THROW(StoreReal48(GetParam(), dest), EOverflow);
     EXPECT_EQ(LoadReal48(dest), 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Real48Refused_,
+INSTANTIATE_TEST_SUITE_P(Table, Real48Refusals,
                          ::testing::Values(1e39L, -1e39L, 1.71e38L, TwoTo(127), -TwoTo(127),
                                            (2 - TwoTo(-40)) * TwoTo(126),  // rounds up to 2^127
                                            std::numeric_limits<Extended>::infinity(),

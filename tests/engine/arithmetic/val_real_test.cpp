@@ -21,9 +21,9 @@ void PrintTo(const RealCase& c, std::ostream* os) {
     *os << "'" << c.text << "'";
 }
 
-class ValReal_ : public ::testing::TestWithParam<RealCase> {};
+class ValRealTexts : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(ValReal_, GivesValueAndErrorPos) {
+TEST_P(ValRealTexts, GivesValueAndErrorPos) {
     const ValRealResult r = ValReal(GetParam().text);
     EXPECT_EQ(r.Value, GetParam().value);
     EXPECT_EQ(r.ErrorPos, GetParam().errorPos);
@@ -31,7 +31,7 @@ TEST_P(ValReal_, GivesValueAndErrorPos) {
 
 // The value is the denoted number, rounded once.
 INSTANTIATE_TEST_SUITE_P(
-    Conforming, ValReal_,
+    Conforming, ValRealTexts,
     ::testing::Values(RealCase{"1.5", 1.5L, 0}, RealCase{"-0.25", -0.25L, 0}, RealCase{"+3", 3, 0},
                       RealCase{".5", 0.5L, 0}, RealCase{"1e3", 1000, 0}, RealCase{"2.5e1", 25, 0},
                       RealCase{"2.5E+1", 25, 0}, RealCase{"e5", 0, 0}, RealCase{".e5", 0, 0},
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Beyond the saturation limits the digits no longer matter, and a long exponent does not wrap.
 INSTANTIATE_TEST_SUITE_P(
-    HugeExponents, ValReal_,
+    HugeExponents, ValRealTexts,
     ::testing::Values(RealCase{"1e5120", kInf, 0}, RealCase{"-1e5120", -kInf, 0},
                       RealCase{"1e99999999999", kInf, 0},
                       RealCase{"1e999999999999999999999999", kInf, 0},
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A text that does not conform gives its digits as one whole number: no point, no power of ten,
 // no sign.
 INSTANTIATE_TEST_SUITE_P(
-    NotConforming, ValReal_,
+    NotConforming, ValRealTexts,
     ::testing::Values(RealCase{"", 0, 1}, RealCase{"   ", 0, 4}, RealCase{"-", 0, 2},
                       RealCase{"5.", 5, 3}, RealCase{"-5.", 5, 4}, RealCase{".", 0, 2},
                       RealCase{"5e", 5, 3}, RealCase{"5e+", 5, 4}, RealCase{"5e+x", 5, 4},

@@ -17,9 +17,9 @@ struct VertexCase {
     friend void PrintTo(const VertexCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CurveVertices_ : public PlotTest, public ::testing::WithParamInterface<VertexCase> {};
+class CurveVertexRows : public PlotTest, public ::testing::WithParamInterface<VertexCase> {};
 
-TEST_P(CurveVertices_, VertexRowsFollowTheStoredRounding) {
+TEST_P(CurveVertexRows, VertexRowsFollowTheStoredRounding) {
     const VertexCase& c = GetParam();
     Draw(c.window, c.texts);
     const auto vertices = CurveVertices(canvas.Calls());
@@ -31,7 +31,7 @@ TEST_P(CurveVertices_, VertexRowsFollowTheStoredRounding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Figures, CurveVertices_,
+    Figures, CurveVertexRows,
     ::testing::Values(
         // CoefA is stored slightly below -0.025, so the tie -2.5 at +-10 goes to -3.
         VertexCase{"ParabolaXSquared",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/arithmetic/conversions.h"
@@ -9,42 +10,6 @@
 
 namespace kurvix {
 namespace {
-
-struct RoundCase {
-    Extended value;
-    std::int32_t rounded;
-};
-
-void PrintTo(const RoundCase& c, std::ostream* os) {
-    *os << double(c.value);
-}
-
-class RoundToInteger_ : public ::testing::TestWithParam<RoundCase> {};
-
-TEST_P(RoundToInteger_, RoundsToNearestTiesToEven) {
-    EXPECT_EQ(RoundToInteger(GetParam().value), GetParam().rounded);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, RoundToInteger_,
-                         ::testing::Values(RoundCase{2.5L, 2}, RoundCase{3.5L, 4},
-                                           RoundCase{-2.5L, -2}, RoundCase{-0.5L, 0},
-                                           RoundCase{0.5L, 0}, RoundCase{1.5L, 2},
-                                           RoundCase{std::nextafter(2.5L, 3.0L), 3},
-                                           RoundCase{-7.49L, -7},
-                                           RoundCase{2147483647.4L, 2147483647},
-                                           RoundCase{-2147483648.5L, -2147483647 - 1}));
-
-class RoundToIntegerRefused_ : public ::testing::TestWithParam<Extended> {};
-
-TEST_P(RoundToIntegerRefused_, FailsWithInvalidOp) {
-    EXPECT_THROW(RoundToInteger(GetParam()), EInvalidOp);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, RoundToIntegerRefused_,
-                         ::testing::Values(2147483648.0L, 2147483647.5L, -2147483648.6L, 1e30L,
-                                           -3.2e11L, std::numeric_limits<Extended>::infinity(),
-                                           -std::numeric_limits<Extended>::infinity(),
-                                           std::numeric_limits<Extended>::quiet_NaN()));
 
 Extended StoredAsReal48(Extended value) {
     Real48 r;
@@ -63,16 +28,16 @@ struct FormatCase {
     friend void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FormatFixed_ : public ::testing::TestWithParam<FormatCase> {};
+class FormatFixedCases : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatFixed_, WritesEightDecimals) {
+TEST_P(FormatFixedCases, WritesEightDecimals) {
     const FormatCase& c = GetParam();
     EXPECT_EQ(FormatFixed(c.value, 5, 8), c.extended);
     EXPECT_EQ(FormatFixed(StoredAsReal48(c.value), 5, 8), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FormatFixed_,
+    Table, FormatFixedCases,
     ::testing::Values(FormatCase{"Two", 2, "2.00000000", "2.00000000"},
                       FormatCase{"MinusThree", -3, "-3.00000000", "-3.00000000"},
                       FormatCase{"Zero", 0, "0.00000000", "0.00000000"},
