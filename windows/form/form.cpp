@@ -14,17 +14,21 @@
 
 namespace {
 
+// Every window is a plain top-level window with no owner: clicking the main window must bring
+// it in front of the others. Qt would make a tool window or a dialog without a parent
+// transient for the application's group, and so would window managers for a window typed as
+// a utility window or a dialog: they keep such windows above the main window, and compositors
+// place them on their own. The caption's buttons come from the flags alone.
 Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
-    constexpr Qt::WindowFlags smallCaptionCloseOnly =
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     switch (style) {
         case TFormBorderStyle::bsSizeable:
             return Qt::Window;
         case TFormBorderStyle::bsToolWindow:
         case TFormBorderStyle::bsSizeToolWin:
-            return smallCaptionCloseOnly;
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint;
         case TFormBorderStyle::bsDialog:
-            return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     }
     return Qt::Window;
 }
