@@ -10,6 +10,8 @@ RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanva
       picture_(options.pngPath ? std::make_unique<RasterCanvas>(options.width, options.height)
                                : nullptr),
       raster_(picture_ ? picture_.get() : surface),
+      vector_(options.svgPath ? std::make_unique<SvgCanvas>(options.width, options.height)
+                              : nullptr),
       echo_(*this),
       plot_(echo_, *this, *this, *this) {
     const auto fields = FieldsOf(options_.window);
@@ -22,7 +24,7 @@ RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanva
 void RenderScene::Run() {
     // The picture starts as the program's first paint leaves it; that paint is not part of
     // what the scene prints.
-    if (options_.pngPath) Repaint();
+    if (options_.pngPath || options_.svgPath) Repaint();
     echoing_ = options_.ops;
 
     try {
@@ -39,9 +41,9 @@ void RenderScene::Run() {
 void RenderScene::Repaint() {
     plot_.FormPaint();
     const FrameBounds f = Bounds();
-    if (raster_)
-        raster_->DrawLoweredBevel(
-            {f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height});
+    const Rect frame{f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height};
+    if (raster_) raster_->DrawLoweredBevel(frame);
+    if (vector_) vector_->DrawLoweredBevel(frame);
 }
 
 FrameBounds RenderScene::Bounds() const {
@@ -69,6 +71,7 @@ void RenderScene::Echo::Forward(const Call& call) {
         scene_.recording_.Clear();
     }
     if (scene_.raster_) call(*scene_.raster_);
+    if (scene_.vector_) call(*scene_.vector_);
 }
 
 void RenderScene::Echo::SetBrushColor(Color color) {
