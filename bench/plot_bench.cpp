@@ -29,14 +29,11 @@ class Windows : public kurvix::PlotFrame,
   public:
     explicit Windows(std::vector<std::string> texts) : texts_(std::move(texts)) {}
     kurvix::FrameBounds Bounds() const override { return {0, 0, kWidth, kHeight}; }
-    std::string Text(kurvix::EntryWindow window, std::string_view field) const override {
-        const auto fields = kurvix::FieldsOf(window);
-        for (std::size_t i = 0; i < fields.size() && i < texts_.size(); ++i)
-            if (fields[i].name == field) return texts_[i];
-        return "1";
+    std::string Text(kurvix::EntryWindow, std::size_t field) const override {
+        return field < texts_.size() ? texts_[field] : "1";
     }
     void Add(std::string_view) override {}
-    void RefuseField(std::string_view) override {}
+    void RefuseField(std::size_t) override {}
     void BringUpInfo() override {}
 
   private:

@@ -18,10 +18,11 @@ int RenderAndWrite(const RenderOptions& options, const std::function<void(std::s
     std::string error;
     if (options.pngPath) {
         OutputFile file;
-        if (!scene.Raster()) {
+        const RasterCanvas* picture = scene.Raster();
+        if (!picture) {
             error = "no picture was drawn";
         } else if (file.Open(*options.pngPath, error)) {
-            WritePng(*scene.Raster(), file);
+            WritePng(*picture, file);
             if (file.Commit(error)) error.clear();
         }
         if (!error.empty()) {
@@ -32,8 +33,11 @@ int RenderAndWrite(const RenderOptions& options, const std::function<void(std::s
     if (options.svgPath) {
         error.clear();
         OutputFile file;
-        if (file.Open(*options.svgPath, error)) {
-            const std::string document = scene.Vector().Document();
+        SvgCanvas* vector = scene.Vector();
+        if (!vector) {
+            error = "no picture was drawn";
+        } else if (file.Open(*options.svgPath, error)) {
+            const std::string document = vector->Document();
             if (std::fwrite(document.data(), 1, document.size(), file.Stream()) != document.size())
                 file.Fail(errno);
             if (file.Commit(error)) error.clear();

@@ -16,8 +16,8 @@ RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanva
       plot_(echo_, *this, *this, *this) {
     const auto fields = FieldsOf(options_.window);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        texts_[std::string(fields[i].name)] =
-            i < options_.fields.size() ? options_.fields[i] : std::string(fields[i].initialText);
+        texts_.push_back(i < options_.fields.size() ? options_.fields[i]
+                                                    : std::string(fields[i].initialText));
     }
 }
 
@@ -50,18 +50,17 @@ FrameBounds RenderScene::Bounds() const {
     return {0, 0, options_.width, options_.height};
 }
 
-std::string RenderScene::Text(EntryWindow window, std::string_view field) const {
-    if (window != options_.window) return {};
-    const auto it = texts_.find(field);
-    return it == texts_.end() ? std::string() : it->second;
+std::string RenderScene::Text(EntryWindow window, std::size_t field) const {
+    if (window != options_.window || field >= texts_.size()) return {};
+    return texts_[field];
 }
 
 void RenderScene::Add(std::string_view line) {
     out_("INFO:" + std::string(line));
 }
 
-void RenderScene::RefuseField(std::string_view field) {
-    out_("REFUSED " + std::string(field));
+void RenderScene::RefuseField(std::size_t field) {
+    out_("REFUSED " + std::string(FieldsOf(options_.window)[field].name));
 }
 
 template <class Call>

@@ -4,10 +4,10 @@
 // optionally one full repaint of the main window afterwards.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/canvas/raster_canvas.h"
 #include "engine/canvas/recording_canvas.h"
@@ -35,8 +35,8 @@ class RenderScene final : private PlotFrame,
 
     // The raster drawn on, or nullptr when the scene draws on none.
     const RasterCanvas* Raster() const { return raster_; }
-    // The vector picture; only with an SVG file in the options.
-    SvgCanvas& Vector() { return *vector_; }
+    // The vector picture, or nullptr without an SVG file in the options.
+    SvgCanvas* Vector() { return vector_.get(); }
 
   private:
     // A canvas that prints each call, then draws it on the raster.
@@ -58,16 +58,16 @@ class RenderScene final : private PlotFrame,
     };
 
     FrameBounds Bounds() const override;
-    std::string Text(EntryWindow window, std::string_view field) const override;
+    std::string Text(EntryWindow window, std::size_t field) const override;
     void Add(std::string_view line) override;
-    void RefuseField(std::string_view field) override;
+    void RefuseField(std::size_t field) override;
     void BringUpInfo() override {}
 
     void Repaint();
 
     RenderOptions options_;
     LineSink out_;
-    std::map<std::string, std::string, std::less<>> texts_;  // the chosen window's fields
+    std::vector<std::string> texts_;  // the chosen window's fields, in table order
     std::unique_ptr<RasterCanvas> picture_;
     RasterCanvas* raster_;
     std::unique_ptr<SvgCanvas> vector_;

@@ -65,9 +65,9 @@ class TForm1 : public TForm {
     TSurfaceBevel Bevel1;
 
   private:
-    Bevel1Frame frame_;
-    EntryFieldTexts fields_;
-    InfoMemoLines info_;
+    kurvix::Bevel1Frame frame_;
+    kurvix::EntryFieldTexts fields_;
+    kurvix::InfoMemoLines info_;
     kurvix::Plot plot_;
 };
 

@@ -300,8 +300,7 @@ void Soak::TypeIntoField(SoakRandom& random) {
         Flush();
     }
     const auto fields = kurvix::FieldsOf(form->Window());
-    const auto& field = fields[std::size_t(random.Below(int(fields.size())))];
-    TEdit* edit = form->Field(field.name);
+    TEdit* edit = form->Field(std::size_t(random.Below(int(fields.size()))));
     QVERIFY(edit);
     // Entered by keyboard, the field selects its text, so what is typed replaces it.
     edit->setFocus(Qt::TabFocusReason);

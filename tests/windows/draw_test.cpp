@@ -43,7 +43,7 @@ TEST_P(DrawTest, DrawsTheFigureOfTheTypedTexts) {
     Start();
     Choose(Form1->*c.command);
     TEntryForm* window = c.window();
-    for (const auto& [field, text] : c.texts) TypeInto(window->Field(field), text);
+    for (const auto& [field, text] : c.texts) TypeInto(window->findChild<TEdit*>(field), text);
     for (const QPoint p : c.black) ASSERT_FALSE(IsColor(p.x(), p.y(), clBlack)) << "before Draw";
 
     Click(window->findChild<TButton*>("Button1"));

@@ -11,7 +11,7 @@
 #include "tests/windows/program_fixture.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
-#include "windows/form/form_stack.h"
+#include "windows/form/form.h"
 #include "windows/frac_line.h"
 #include "windows/frac_parabel.h"
 #include "windows/info.h"
@@ -24,7 +24,7 @@ using namespace kurvix;
 namespace {
 
 TForm* TopForm() {
-    return FormStack::Instance().TopmostVisible();
+    return TForm::TopmostVisible();
 }
 
 std::set<TForm*> AsSet(const std::vector<TForm*>& forms) {

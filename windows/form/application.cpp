@@ -8,7 +8,6 @@
 #include <string>
 
 #include "windows/form/error_box.h"
-#include "windows/form/form_stack.h"
 #include "windows/form/guarded.h"
 #include "windows/form/system_colors.h"
 
@@ -16,12 +15,25 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication() {
     Application = this;
+    kurvix::SetFailureReporter(
+        [this](const kurvix::Exception& failure) { HandleException(failure); });
 }
 
 TApplication::~TApplication() {
     while (!forms_.empty()) forms_.pop_back();
     for (const auto& clear : clearReferences_) clear();
-    if (Application == this) Application = nullptr;
+    if (Application == this) {
+        Application = nullptr;
+        kurvix::SetFailureReporter(nullptr);
+    }
+}
+
+bool TApplication::CloseRequested(const TForm* form) {
+    if (form == mainForm_) {
+        Terminate();
+        return true;
+    }
+    return terminated_;
 }
 
 void TApplication::Initialize() {
@@ -75,6 +87,6 @@ void TApplication::HandleException(const kurvix::Exception& failure) {
         title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
     // The windows below the box repaint what it covered, and the window that was active is
     // active again.
-    FormStack::Instance().UncoverAll(QRegion(frame));
+    TForm::UncoverAll(QRegion(frame));
     if (active && active->isVisible()) active->activateWindow();
 }

@@ -7,8 +7,6 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
-#include "windows/form/application.h"
-#include "windows/form/form_stack.h"
 #include "windows/form/guarded.h"
 #include "windows/form/paint_surface.h"
 
@@ -36,6 +34,17 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
 // Where the window system puts a new window that asks for a default place.
 constexpr int kDefaultPlaceOffset = 40;
 
+// The program's windows from bottom to top.
+std::vector<TForm*>& Stack() {
+    static std::vector<TForm*> stack;
+    return stack;
+}
+
+void BringToTop(TForm* form) {
+    std::erase(Stack(), form);
+    Stack().push_back(form);
+}
+
 }  // namespace
 
 TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition position,
@@ -48,7 +57,8 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     setWindowTitle(caption);
     // Closing any window but the main one only hides it; the program decides when to end.
     setAttribute(Qt::WA_QuitOnClose, false);
-    FormStack::Instance().Add(this);
+    // A new window starts at the bottom.
+    Stack().insert(Stack().begin(), this);
     if (position_ == TPosition::poDefault) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
@@ -59,7 +69,7 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
 }
 
 TForm::~TForm() {
-    FormStack::Instance().Remove(this);
+    std::erase(Stack(), this);
 }
 
 void TForm::SetVisible(bool value) {
@@ -68,7 +78,7 @@ void TForm::SetVisible(bool value) {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
-        FormStack::Instance().BringToTop(this);
+        BringToTop(this);
         show();
         raise();
         activateWindow();
@@ -78,7 +88,7 @@ void TForm::SetVisible(bool value) {
     const bool wasActive = isActiveWindow();
     hide();
     if (wasActive) {
-        if (TForm* next = FormStack::Instance().TopmostVisible(this)) next->activateWindow();
+        if (TForm* next = TopmostVisible(this)) next->activateWindow();
     }
 }
 
@@ -126,6 +136,30 @@ void TForm::ScreenAreaUncovered(const QRegion& area) {
     surface_->Invalidate(area.translated(-origin) & surface_->rect());
 }
 
+TForm* TForm::TopmostVisible(const TForm* except) {
+    const std::vector<TForm*>& stack = Stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (*it != except && (*it)->Visible()) return *it;
+    }
+    return nullptr;
+}
+
+void TForm::UncoverAll(const QRegion& area) {
+    if (area.isEmpty()) return;
+    for (TForm* form : Stack()) {
+        if (form->Visible()) form->ScreenAreaUncovered(area);
+    }
+}
+
+void TForm::UncoverBelow(const QRegion& area) const {
+    if (area.isEmpty()) return;
+    const std::vector<TForm*>& stack = Stack();
+    const auto at = std::find(stack.begin(), stack.end(), this);
+    for (auto it = stack.begin(); it != at; ++it) {
+        if ((*it)->Visible()) (*it)->ScreenAreaUncovered(area);
+    }
+}
+
 void TForm::SetMenu(QMenuBar* menu) {
     menu_ = menu;
     menu_->setParent(this);
@@ -169,16 +203,10 @@ void TForm::SetTabOrder(const std::vector<QWidget*>& order) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    if (Application && Application->MainForm() == this) {
-        event->accept();
-        Application->Terminate();
-        return;
-    }
-    if (Application && Application->Terminated()) {
+    if (closeHook_ && closeHook_()) {
         event->accept();
         return;
     }
-    // The close box of a secondary window hides it; everything in it stays for the next showing.
     event->ignore();
     kurvix::RunGuarded([this] { SetVisible(false); });
 }
@@ -205,7 +233,7 @@ void TForm::hideEvent(QHideEvent* event) {
     if (lastFrame_.isNull()) return;
     const QRegion uncovered(lastFrame_);
     lastFrame_ = QRect();
-    FormStack::Instance().Uncover(this, uncovered);
+    UncoverBelow(uncovered);
 }
 
 void TForm::changeEvent(QEvent* event) {
@@ -264,12 +292,12 @@ void TForm::FrameChanged() {
     if (!Visible()) return;
     const QRect frame = frameGeometry();
     if (!lastFrame_.isNull() && frame != lastFrame_)
-        FormStack::Instance().Uncover(this, QRegion(lastFrame_) - QRegion(frame));
+        UncoverBelow(QRegion(lastFrame_) - QRegion(frame));
     lastFrame_ = frame;
 }
 
 void TForm::Activated() {
-    FormStack::Instance().BringToTop(this);
+    BringToTop(this);
     if (focusGiven_) return;  // later activations: Qt gives the focus back to the last control
     focusGiven_ = true;
     for (const QPointer<QWidget>& control : tabOrder_) {

@@ -44,11 +44,13 @@ void TPaintSurface::RunRepaint() {
     // The area counts as painted even when the paint handler fails; a later repaint retries.
     pending_ = QRegion();
     if (area.isEmpty()) return;
-    kurvix::RunGuardedInPaint([&] {
-        for (const QRect& part : area) {
-            canvas_.SetClip({part.left(), part.top(), part.right() + 1, part.bottom() + 1});
-            paint_();
-        }
-    });
+    kurvix::RunGuarded(
+        [&] {
+            for (const QRect& part : area) {
+                canvas_.SetClip({part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+                paint_();
+            }
+        },
+        kurvix::ReportFailureAfterPaint);
     canvas_.ResetClip();
 }
