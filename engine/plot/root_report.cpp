@@ -4,8 +4,6 @@
 namespace kurvix {
 namespace {
 
-// Held in extended precision: 0.025 rounded to 64 bits.
-constexpr Extended kUnitsPerPixel = Extended{1} / PixelsPerUnit;
 constexpr int kRootWidth = 5;
 constexpr int kRootDecimals = 8;
 
@@ -31,8 +29,10 @@ void Plot::ReportRoots() {
     }
     StoreReal48(Div(Add(Neg(b), Sqrt(discriminant())), Mul(a, 2)), s.Root1);
     StoreReal48(Div(Sub(Neg(b), Sqrt(discriminant())), Mul(a, 2)), s.Root2);
-    StoreReal48(Mul(LoadReal48(s.Root1), kUnitsPerPixel), s.Root1);
-    StoreReal48(Mul(LoadReal48(s.Root2), kUnitsPerPixel), s.Root2);
+    // 1 / PixelsPerUnit, rounded to extended precision.
+    const Extended unitsPerPixel = Div(1, PixelsPerUnit);
+    StoreReal48(Mul(LoadReal48(s.Root1), unitsPerPixel), s.Root1);
+    StoreReal48(Mul(LoadReal48(s.Root2), unitsPerPixel), s.Root2);
 
     s.RootText = NumberForm(s.Root1);
     if (LoadReal48(s.Root1) == LoadReal48(s.Root2)) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 
 #include "engine/arithmetic/conversions.h"
+#include "tests/engine/arithmetic/extended_literal.h"
 
 namespace kurvix {
 namespace {
@@ -16,7 +16,7 @@ struct RoundCase {
 };
 
 void PrintTo(const RoundCase& c, std::ostream* os) {
-    *os << double(c.value);
+    *os << Text(c.value);
 }
 
 class RoundToIntegerCases : public ::testing::TestWithParam<RoundCase> {};
@@ -26,13 +26,13 @@ TEST_P(RoundToIntegerCases, RoundsToNearestTiesToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundToIntegerCases,
-                         ::testing::Values(RoundCase{2.5L, 2}, RoundCase{3.5L, 4},
-                                           RoundCase{-2.5L, -2}, RoundCase{-0.5L, 0},
-                                           RoundCase{0.5L, 0}, RoundCase{1.5L, 2},
-                                           RoundCase{std::nextafter(2.5L, 3.0L), 3},
-                                           RoundCase{-7.49L, -7},
-                                           RoundCase{2147483647.4L, 2147483647},
-                                           RoundCase{-2147483648.5L, -2147483647 - 1}));
+                         ::testing::Values(RoundCase{2.5_x, 2}, RoundCase{3.5_x, 4},
+                                           RoundCase{-2.5_x, -2}, RoundCase{-0.5_x, 0},
+                                           RoundCase{0.5_x, 0}, RoundCase{1.5_x, 2},
+                                           RoundCase{Add(2.5_x, TwoTo(-62)), 3},
+                                           RoundCase{-7.49_x, -7},
+                                           RoundCase{2147483647.4_x, 2147483647},
+                                           RoundCase{-2147483648.5_x, -2147483647 - 1}));
 
 class RoundToIntegerRefusals : public ::testing::TestWithParam<Extended> {};
 
@@ -41,8 +41,8 @@ TEST_P(RoundToIntegerRefusals, FailsWithInvalidOp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundToIntegerRefusals,
-                         ::testing::Values(2147483648.0L, 2147483647.5L, -2147483648.6L, 1e30L,
-                                           -3.2e11L, std::numeric_limits<Extended>::infinity(),
+                         ::testing::Values(2147483648.0_x, 2147483647.5_x, -2147483648.6_x, 1e30_x,
+                                           -3.2e11_x, std::numeric_limits<Extended>::infinity(),
                                            -std::numeric_limits<Extended>::infinity(),
                                            std::numeric_limits<Extended>::quiet_NaN()));
 
