@@ -81,14 +81,17 @@ build_deps() {
                 -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
                 -DKURVIX_CROSS_DEPS="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
   {
-    # Only zlib's static library, under the name every system's linker looks for (its other
-    # targets need Windows resources that Debian's source leaves out).
-    cmake -S "$dir/src/zlib" -B "$work/zlib" "${common[@]}" &&
-      cmake --build "$work/zlib" -j "$jobs" --target zlibstatic &&
-      mkdir -p "$prefix/lib" "$prefix/include" &&
-      { cp "$work/zlib/libz.a" "$prefix/lib/libz.a" 2>/dev/null ||
-        cp "$work/zlib/libzlibstatic.a" "$prefix/lib/libz.a"; } &&
-      cp "$dir/src/zlib/zlib.h" "$work/zlib/zconf.h" "$prefix/include/" &&
+    # zlib's own build wants Windows resources that Debian's source leaves out; its library is
+    # just its C files.
+    mkdir -p "$work/zlib-project" &&
+      printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(zlib C)' \
+        'file(GLOB sources ${ZLIB_SOURCE}/*.c)' 'add_library(z STATIC ${sources})' \
+        'if(NOT WIN32)' '  target_compile_definitions(z PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)' \
+        'endif()' 'install(TARGETS z)' \
+        'install(FILES ${ZLIB_SOURCE}/zlib.h ${ZLIB_SOURCE}/zconf.h TYPE INCLUDE)' \
+        >"$work/zlib-project/CMakeLists.txt" &&
+      cmake -S "$work/zlib-project" -B "$work/zlib" "${common[@]}" -DZLIB_SOURCE="$dir/src/zlib" &&
+      cmake --build "$work/zlib" -j "$jobs" --target install &&
       cmake -S "$dir/src/libpng1.6" -B "$work/png" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
         -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" &&
       cmake --build "$work/png" -j "$jobs" --target install &&
