@@ -69,8 +69,9 @@ TEST_F(PlotTest, ScaledStoreHoldsNegatedPixelSpaceCoefficients) {
     Draw(EntryWindow::Parabel, {"1", "-3", "2"});
     const PlotState& s = plot.State();
     // -1/40 rounds away from zero in Real48.
-    EXPECT_LT(LoadReal48(s.CoefA), -0.025L);
-    EXPECT_GT(LoadReal48(s.CoefA), -0.025L * (1 + 1e-11L));
+    const Extended fortieth = Div(-1, 40);
+    EXPECT_LT(LoadReal48(s.CoefA), fortieth);
+    EXPECT_GT(LoadReal48(s.CoefA), Mul(fortieth, Add(1, Ldexp(Extended(1), -36))));
     EXPECT_EQ(LoadReal48(s.CoefB), 3);
     EXPECT_EQ(LoadReal48(s.CoefC), -80);
     EXPECT_EQ(LoadReal48(s.DenA), 40);
