@@ -16,7 +16,7 @@ dir=${KURVIX_CROSS_DIR:-$root/build-cross}
 jobs=${KURVIX_JOBS:-$(nproc)}
 native=${KURVIX_NATIVE_RENDER:-$root/build/tools/kurvix-render}
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(mingw)
+[[ ${#targets[@]} -gt 0 ]] || targets=(arm64 mingw mingw-soft)
 
 # The switch that forces the software arithmetic where the hardware one would be used.
 soft_option=-DKURVIX_SOFT_EXTENDED=ON
@@ -121,6 +121,9 @@ start_wine() {
   [[ -n "${wine_started:-}" ]] && return 0
   # A prefix of our own, made once; the first start of Wine in it is slow.
   "${wine_env[@]}" "$wine64" wineboot --init >"$dir/logs/wineboot.log" 2>&1
+  # A server that stays up: one that quits between two programs can drop the next one's
+  # connection while it shuts down.
+  WINEPREFIX="$wineprefix" "$wineserver" -p >>"$dir/logs/wineboot.log" 2>&1
   wine_started=1
 }
 stop_wine() {
