@@ -51,29 +51,25 @@ std::int32_t RoundToInt32(long double a) {
 // The C library's conversions, correctly rounded, in the "C" locale whatever the program's
 // locale is: strtold and printf would take its decimal point.
 long double DecimalToExtended(std::string_view digits, std::int64_t power) {
+#if defined(__GLIBC__)
     std::string text(digits);
     text += 'e';
     text += std::to_string(power);
-#if defined(__GLIBC__)
     // from_chars refuses denormal results; strtold_l gives them, rounded as everything else.
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return strtold_l(text.c_str(), nullptr, c);
 #else
-    long double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Reported for both ends of the range; the place of the leading digit tells which.
-        const std::size_t first = digits.find_first_not_of('0');
-        const auto leading = static_cast<std::int64_t>(digits.size() - first) - 1 + power;
-        if (leading > 0) return std::numeric_limits<long double>::infinity();
-        // Zero or a denormal, which from_chars does not give: the exact conversion does.
-        return FromBits(BitsOf(soft::DecimalToExtended(digits, power)));
-    }
-    return value;
+    // Elsewhere the standard library may convert long double through double (MinGW's does):
+    // the exact conversion gives the same bits as glibc's.
+    return FromBits(BitsOf(soft::DecimalToExtended(digits, power)));
 #endif
 }
 
 DecimalDigits ToDecimalDigits(long double magnitude) {
+#if !defined(__GLIBC__)
+    // As above: only glibc's to_chars is sure to print every bit of a long double.
+    return soft::ToDecimalDigits(soft::FromBits(BitsOf(magnitude)));
+#else
     char buffer[64];
     // "d.ddddddddddddddddde[+-]x..."
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
@@ -86,6 +82,7 @@ DecimalDigits ToDecimalDigits(long double magnitude) {
     if (*exponent == '+') ++exponent;
     std::from_chars(exponent, end, result.exponent);
     return result;
+#endif
 }
 
 }  // namespace kurvix::hard
