@@ -172,6 +172,7 @@ void Encode(const PngJob& job, OutputFile& file) {
 void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding) {
     const std::uint32_t* const pixels = canvas.Pixels();
     const std::size_t width = std::size_t(canvas.Width()), height = std::size_t(canvas.Height());
+    if (!file.Stream()) return;  // the file could not be opened, and said so
     if (width == 0 || height == 0) {
         file.Fail(EINVAL);
         return;

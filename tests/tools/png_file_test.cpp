@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,7 +56,11 @@ std::vector<std::uint32_t> CanvasPixels(const RasterCanvas& canvas) {
 }
 
 Decoded WriteAndRead(const RasterCanvas& canvas, const PngEncoding& encoding = {}) {
-    const std::string path = ::testing::TempDir() + "png_file_test.png";
+    // Tests run in parallel processes: each writes a file of its own.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string path =
+        ::testing::TempDir() + "png_file_test_" + std::to_string(getpid()) + "_" + name + ".png";
     OutputFile file;
     std::string error;
     EXPECT_TRUE(file.Open(path, error)) << error;
