@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build-deb}
 "$root/scripts/install-deps.sh" build
-"$root/scripts/install-deps.sh" packages dpkg-dev
+"$root/scripts/install-deps.sh" packages dpkg-dev file  # file: how CPack finds the ELF files
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
