@@ -191,6 +191,28 @@ render_options_documented() {
   return $ok
 }
 
+# Every example of the renderer's man page runs and succeeds with the installed renderer (an
+# example of an option that this build does not have yet is named and left out).
+render_examples_run() {
+  local page=$1/share/man/man1/kurvix-render.1.gz ok=0 example count=0
+  while IFS= read -r -d '' example; do
+    if [[ $example == *--batch* ]] && ! grep -q '"--batch"' "$root/tools/render_options.cpp"; then
+      echo "left out (no --batch in this build): $example"
+      continue
+    fi
+    count=$((count + 1))
+    (cd "$work" && PATH=$1/bin:$PATH bash -euo pipefail -c "$example" >/dev/null) ||
+      { echo "example fails: $example"; ok=1; }
+  done < <(zcat "$page" | python3 -c '
+import re, sys
+roff = sys.stdin.read()
+for block in re.findall(r"^\.EX\n(.*?)^\.EE", roff, re.S | re.M):
+    text = block.replace("\\-", "-").replace("\\(aq", "\x27").replace("\\e", "\\")
+    sys.stdout.write(text + "\0")')
+  [[ $count -gt 0 ]] || { echo "no examples found"; return 1; }
+  return $ok
+}
+
 echo "== install into a temporary prefix"
 check "cmake --install puts the programs, desktop entry, metainfo, icons and man pages in place" \
   installed_files
@@ -208,6 +230,7 @@ check "appstreamcli passes the metainfo and the installed tree" metainfo_valid "
 check "the icons have the sizes of their folders" icons_sized "$prefix"
 check "the man pages format cleanly with all their sections" man_pages_read "$prefix"
 check "kurvix-render.1 explains every option" render_options_documented "$prefix"
+check "the examples of kurvix-render.1 run" render_examples_run "$prefix"
 
 echo "== the Debian package"
 deb=
