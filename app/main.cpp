@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     }
     ApplyPlatformChoice(argc, argv);
     QApplication qtApplication(argc, argv);
+    // The installed desktop entry's name: a Wayland compositor matches the windows to the menu
+    // entry and its icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kurvix.Kurvix"));
     TApplication application;
     kurvix::StartUp(application);
     return application.Run();
