@@ -37,6 +37,7 @@ IGNORED_HINTS = {
                 "About": {"CLOSE", "MINIMIZE"}},
     "xfwm4": {"tool": set(), "About": {"CLOSE"}},
     "metacity": {"tool": set(), "About": set()},
+    "mutter": {"tool": set(), "About": set()},
 }
 
 
