@@ -11,6 +11,7 @@
 #include "windows/form/form_stack.h"
 #include "windows/form/guarded.h"
 #include "windows/form/paint_surface.h"
+#include "windows/form/window_role.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     // Closing any window but the main one only hides it; the program decides when to end.
     setAttribute(Qt::WA_QuitOnClose, false);
     FormStack::Instance().Add(this);
+    SetWindowRole(this, borderStyle_ == bsDialog);
     if (position_ == poDefault) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
