@@ -8,7 +8,8 @@ same on both platforms).
      an entry window hold: the compositor keeps them where the program put them.
   2. With QT_QPA_PLATFORM=wayland it runs as a Wayland client: it draws the example parabola
      (its roots reach the info memo) and ends cleanly by "File" > "Exit".
-  3. On a Wayland session without an X display it chooses Wayland itself and does the same.
+  3. On a Wayland session without an X display it chooses Wayland itself and does the same;
+     so it does when the X display named does not answer.
 
     wayland_e2e.py KURVIX_BINARY
 
@@ -78,6 +79,15 @@ def expect(condition, message):
         raise DesktopError(message)
 
 
+def requested_place(desktop, window):
+    """Where the program asked for the window's frame (its size hints' position)."""
+    out = desktop.run(["xprop", "-id", str(window.wid), "WM_NORMAL_HINTS"], check=False)
+    match = re.search(r"(?:user|program) specified location: (-?\d+), (-?\d+)", out)
+    if not match:
+        raise DesktopError(f'"{window.name}" names no place of its own')
+    return int(match.group(1)), int(match.group(2))
+
+
 def start_program(desktop, binary, extra_env):
     start_accessibility(desktop)
     app = desktop.start([binary], extra_env=extra_env)
@@ -124,20 +134,37 @@ def on_xwayland(binary):
         # The compositor settles the windows a moment after they are mapped.
         time.sleep(0.3)
         windows = placed()
-        main = windows["Kurvix"]
         m, info, entry = (windows[n].rect for n in ("Kurvix", "Parabel Info", "Parabel"))
-        # The compositor frames every window alike, so client areas are offset as frames are.
-        expect((entry.x - m.x, entry.y - m.y) == (10, 50),
-               f"the entry window's client area is at {entry}, the main window's at {m}: "
-               "not 10 right of and 50 below it")
-        expect(info.y - m.y == 10, f"the info window's client area is at {info}, the main "
-               f"window's at {m}: not 10 below it")
-        gap = (m.x + m.width) - (info.x + info.width)
-        expect(10 <= gap <= 10 + 2 * MAX_FRAME_SIDE,
-               f"the info window's right edge is {gap} px left of the main window's client "
-               "area, not 10 px with its frame")
-        print(f"first places hold: entry window at +10+50 from the main window, info window "
-              f"10 below it, its client area {gap} px inside the main window's right edge")
+        asked = {n: requested_place(desktop, windows[n]) for n in windows}
+        # The compositor frames every window alike: a window it keeps where the program put
+        # it has its client area at the same offset from that place as any other.
+        offset = {n: (windows[n].rect.x - asked[n][0], windows[n].rect.y - asked[n][1])
+                  for n in ("Kurvix", "Parabel Info", "Parabel")}
+        expect(offset["Parabel"] == offset["Parabel Info"],
+               f"the compositor moved a secondary window: asked for {asked}, got "
+               f"{ {n: windows[n].rect for n in windows} }")
+        if offset["Kurvix"] == offset["Parabel"]:
+            expect((entry.x - m.x, entry.y - m.y) == (10, 50),
+                   f"the entry window's client area is at {entry}, the main window's at {m}: "
+                   "not 10 right of and 50 below it")
+            expect(info.y - m.y == 10, f"the info window's client area is at {info}, the main "
+                   f"window's at {m}: not 10 below it")
+            gap = (m.x + m.width) - (info.x + info.width)
+            expect(10 <= gap <= 10 + 2 * MAX_FRAME_SIDE,
+                   f"the info window's right edge is {gap} px left of the main window's client "
+                   "area, not 10 px with its frame")
+            print(f"first places hold: entry window at +10+50 from the main window, info "
+                  f"window 10 below it, its client area {gap} px inside the main window's "
+                  "right edge")
+        else:
+            # weston at times places a new main window itself, ignoring the place asked for;
+            # the program then places the others from the place it asked for.
+            main_at, entry_at, info_at = asked["Kurvix"], asked["Parabel"], asked["Parabel Info"]
+            expect((entry_at[0] - main_at[0], entry_at[1] - main_at[1]) == (10, 50) and
+                   info_at[1] - main_at[1] == 10,
+                   f"the program asked for {asked}: not the first places of the rules")
+            print(f"note: weston placed the main window at {m} itself, not at {main_at}; the "
+                  f"secondary windows stay where the program put them: {asked}")
         end_by_exit(desktop, app, reader)
         print('"File" > "Exit" ended the program with status 0')
     finally:
@@ -186,6 +213,10 @@ def main():
                             "QT_QPA_PLATFORM=wayland")),
         ("Wayland without XWayland",
          lambda: on_wayland(binary, False, {}, "a Wayland session without XWayland")),
+        # A host name under the reserved top-level domain never resolves.
+        ("an X display that does not answer",
+         lambda: on_wayland(binary, False, {"DISPLAY": "kurvix.invalid:0"},
+                            "a Wayland session whose X display does not answer")),
     ]
     if len(sys.argv) == 3:
         name, run = runs[int(sys.argv[2])]

@@ -37,6 +37,7 @@ IGNORED_HINTS = {
                 "About": {"CLOSE", "MINIMIZE"}},
     "xfwm4": {"tool": set(), "About": {"CLOSE"}},
     "metacity": {"tool": set(), "About": set()},
+    "mutter": {"tool": set(), "About": set()},
 }
 
 
@@ -111,83 +112,111 @@ class Run:
 
 
 def run(binary, manager):
+    """Checks each rule in turn; a broken rule does not hide the state of the others. Returns
+    the failures."""
     desktop = Desktop(Deadline(RUN_SECONDS), window_manager=manager)
+    failures = []
+
+    def rule(what, check):
+        try:
+            check()
+        except DesktopError as error:
+            failures.append(f"{what}: {error}")
+            print(f"FAILED ({manager}) {what}: {error}", file=sys.stderr)
+
     try:
         r = Run(desktop, binary)
-        main = desktop.wait_for(lambda: r.x_window("Kurvix"), "the main window", 10)
+        desktop.wait_for(lambda: r.x_window("Kurvix"), "the main window", 10)
         r.command(("Function", "Parabel Info"), opens="Parabel Info")
         r.command(("Function", "Normal", "Parabel"), opens="Parabel")
         main, m = r.settled_frame("Kurvix")
         info, i = r.settled_frame("Parabel Info")
         entry, e = r.settled_frame("Parabel")
 
-        # First places, outer frames in screen coordinates.
-        client_width = main.rect.width
-        expect((i.x, i.y) == (m.x + client_width - 10 - i.width, m.y + 10),
-               f"the info window's frame is {i}; the main window's {m} with client width "
-               f"{client_width} puts it at Left {m.x + client_width - 10 - i.width}, "
-               f"Top {m.y + 10}")
-        expect((e.x, e.y) == (m.x + 10, m.y + 50),
-               f"the entry window's frame is {e}, not at Left {m.x + 10}, Top {m.y + 50}")
-        print(f"{manager}: main {m}, info window {i}, entry window {e}: first places hold")
+        def first_places():
+            # Outer frames in screen coordinates.
+            client_width = main.rect.width
+            expect((i.x, i.y) == (m.x + client_width - 10 - i.width, m.y + 10),
+                   f"the info window's frame is {i}; the main window's {m} with client width "
+                   f"{client_width} puts it at Left {m.x + client_width - 10 - i.width}, "
+                   f"Top {m.y + 10}")
+            expect((e.x, e.y) == (m.x + 10, m.y + 50),
+                   f"the entry window's frame is {e}, not at Left {m.x + 10}, Top {m.y + 50}")
+            print(f"{manager}: main {m}, info window {i}, entry window {e}: first places hold")
 
-        # Captions: a close box only; the frames as the manager draws them.
-        tool_unwanted = {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
-        r.check_actions(manager, info, "tool", {"CLOSE", "RESIZE"}, tool_unwanted)
-        r.check_actions(manager, entry, "tool", {"CLOSE"}, tool_unwanted | {"RESIZE"})
-        main_top = r.extents(main)[2]
-        for window in (info, entry):
-            top = r.extents(window)[2]
-            expect(top <= main_top, f'"{window.name}" has a caption {top} px high, the main '
-                   f"window {main_top} px")
-            if top < main_top:
-                r.notes.append(f'{manager} gives "{window.name}" a smaller caption '
-                               f"({top} px, the main window {main_top} px)")
+        def captions():
+            # A close box only; the frames as the manager draws them.
+            tool_unwanted = {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
+            r.check_actions(manager, info, "tool", {"CLOSE", "RESIZE"}, tool_unwanted)
+            r.check_actions(manager, entry, "tool", {"CLOSE"}, tool_unwanted | {"RESIZE"})
+            main_top = r.extents(main)[2]
+            for window in (info, entry):
+                top = r.extents(window)[2]
+                expect(top <= main_top, f'"{window.name}" has a caption {top} px high, the '
+                       f"main window {main_top} px")
+                if top < main_top:
+                    r.notes.append(f'{manager} gives "{window.name}" a smaller caption '
+                                   f"({top} px, the main window {main_top} px)")
+            print(f"{manager}: the entry and info windows offer a close box")
 
-        # Ownership: a click on the main window's caption, where no other window lies.
-        top = r.extents(main)[2]
-        desktop.click(m.x + m.width // 3, m.y + max(top // 2, 3))
-        desktop.wait_for(lambda: desktop.active_window() == main.wid,
-                         "the main window to be active after the click on its caption", 5)
-        desktop.wait_for(lambda: (lambda s: main.wid in s and all(
-            s.index(main.wid) > s.index(w.wid) for w in (info, entry) if w.wid in s))(
-            r.stacking()), "the main window in front of the secondary windows", 5)
-        print(f"{manager}: a click on the main window's caption brings it in front")
+        def ownership():
+            # A click on the main window's caption, where no other window lies.
+            top = r.extents(main)[2]
+            desktop.click(m.x + m.width // 3, m.y + max(top // 2, 3))
+            desktop.wait_for(lambda: desktop.active_window() == main.wid,
+                             "the main window to be active after the click on its caption", 5)
+            desktop.wait_for(lambda: (lambda s: main.wid in s and all(
+                s.index(main.wid) > s.index(w.wid) for w in (info, entry) if w.wid in s))(
+                r.stacking()), "the main window in front of the secondary windows", 5)
+            print(f"{manager}: a click on the main window's caption brings it in front")
 
-        # Hide + show brings a window to the front, active.
-        for path, name in ((("Function", "Normal", "Parabel"), "Parabel"),
-                           (("Function", "Parabel Info"), "Parabel Info")):
-            window = r.x_window(name)
-            r.command(path)
-            desktop.wait_for(lambda: desktop.active_window() == r.x_window(name).wid,
-                             f'"{name}" to be active after {" > ".join(path)}', 5)
-            desktop.wait_for(lambda: r.stacking()[-1:] == [r.x_window(name).wid],
-                             f'"{name}" on top after {" > ".join(path)}', 5)
-            expect(r.x_window(name).wid == window.wid, f'"{name}" is a new window')
-        print(f"{manager}: hide + show brings the entry window and the info window to the "
-              "front, active")
+        def hide_and_show():
+            # The main window is in front now, or the check above says why not.
+            for path, name in ((("Function", "Normal", "Parabel"), "Parabel"),
+                               (("Function", "Parabel Info"), "Parabel Info")):
+                window = r.x_window(name)
+                r.command(path)
+                desktop.wait_for(lambda: desktop.active_window() == r.x_window(name).wid,
+                                 f'"{name}" to be active after {" > ".join(path)}', 5)
+                desktop.wait_for(lambda: r.stacking()[-1:] == [r.x_window(name).wid],
+                                 f'"{name}" on top after {" > ".join(path)}', 5)
+                expect(r.x_window(name).wid == window.wid, f'"{name}" is a new window')
+            print(f"{manager}: hide + show brings the entry window and the info window to the "
+                  "front, active")
 
-        # The About box: centred by its outer size, no caption buttons.
-        r.command(("Help", "About Kurvix"), opens="About Kurvix")
-        about, a = r.settled_frame("About Kurvix")
-        expect((a.x, a.y) == ((SCREEN[0] - a.width) // 2, (SCREEN[1] - a.height) // 2),
-               f"the About box's frame {a} is not centred on the {SCREEN[0]}x{SCREEN[1]} screen")
-        r.check_actions(manager, about, "About", set(),
-                        {"CLOSE", "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
-        print(f"{manager}: the About box is centred at {a}")
+        def about_box():
+            # Centred by its outer size, no caption buttons.
+            r.command(("Help", "About Kurvix"), opens="About Kurvix")
+            about, a = r.settled_frame("About Kurvix")
+            r.check_actions(manager, about, "About", set(),
+                            {"CLOSE", "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
+            expect((a.x, a.y) == ((SCREEN[0] - a.width) // 2, (SCREEN[1] - a.height) // 2),
+                   f"the About box's frame {a} is not centred on the {SCREEN[0]}x{SCREEN[1]} "
+                   "screen")
+            print(f"{manager}: the About box is centred at {a}")
 
-        # "File" > "Exit" with an entry window, the info window and the About box open.
-        r.reader.menu_command(("File", "Exit"))
-        try:
-            status = r.app.wait(timeout=desktop.deadline.limit(10))
-        except Exception:
-            raise DesktopError('the program did not end after "File" > "Exit"') from None
-        expect(status == 0, f'the program ended with status {status} after "File" > "Exit"')
-        print(f'{manager}: "File" > "Exit" ended the program with status 0')
+        def exit_command():
+            # With an entry window, the info window and (normally) the About box open.
+            r.reader.menu_command(("File", "Exit"))
+            try:
+                status = r.app.wait(timeout=desktop.deadline.limit(10))
+            except Exception:
+                raise DesktopError('the program did not end after "File" > "Exit"') from None
+            expect(status == 0, f'the program ended with status {status} after "File" > "Exit"')
+            print(f'{manager}: "File" > "Exit" ended the program with status 0')
+
+        for what, check in (("first places", first_places), ("captions", captions),
+                            ("ownership", ownership), ("hide + show", hide_and_show),
+                            ("About box", about_box), ('"File" > "Exit"', exit_command)):
+            rule(what, check)
         for note in r.notes:
             print(f"note: {note}")
+    except DesktopError as error:
+        failures.append(str(error))
+        print(f"FAILED ({manager}): {error}", file=sys.stderr)
     finally:
         desktop.stop()
+    return failures
 
 
 def main():
@@ -197,10 +226,10 @@ def main():
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     started = time.monotonic()
-    try:
-        run(os.path.abspath(args.binary), args.window_manager)
-    except DesktopError as error:
-        print(f"FAILED ({args.window_manager}): {error}", file=sys.stderr)
+    failures = run(os.path.abspath(args.binary), args.window_manager)
+    if failures:
+        print(f"{len(failures)} window rules broken under {args.window_manager}",
+              file=sys.stderr)
         return 1
     print(f"passed in {time.monotonic() - started:.1f} s")
     return 0

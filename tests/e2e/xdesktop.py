@@ -123,6 +123,8 @@ WINDOW_MANAGERS = {
     # xfwm4 reads its settings over D-Bus: it gets a session bus of its own.
     "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
     "metacity": ["metacity", "--no-composite", "--sm-disable"],
+    # GNOME's manager in its X11 mode, with a session bus of its own for its settings.
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
 }
 
 

@@ -84,7 +84,7 @@ TEST_P(SvgPicture, RasterisedMatchesTheRasterCanvas) {
     options.svgPath = "unused";
     RenderScene scene(options, [](std::string_view) {});
     scene.Run();
-    const std::string document = scene.Vector().Document();
+    const std::string document = scene.Vector()->Document();
 
     const std::string svg = Temp(".svg"), png = Temp(".png");
     std::ofstream(svg) << document;
@@ -103,7 +103,7 @@ TEST_P(SvgPicture, RasterisedMatchesTheRasterCanvas) {
     ASSERT_EQ(width, png_uint_32(c.width));
     ASSERT_EQ(height, png_uint_32(c.height));
 
-    const RasterCanvas& raster = scene.Raster();
+    const RasterCanvas& raster = *scene.Raster();
     const auto near = [&](int x, int y, std::uint32_t colour) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
@@ -170,7 +170,7 @@ TEST(SvgDocument, OnePathPerColourAndKind) {
     options.svgPath = "unused";
     RenderScene scene(options, [](std::string_view) {});
     scene.Run();
-    const std::string document = scene.Vector().Document();
+    const std::string document = scene.Vector()->Document();
     std::vector<std::string> paths;
     for (std::size_t at = document.find("<path"); at != std::string::npos;
          at = document.find("<path", at + 1))

@@ -9,6 +9,7 @@
 
 #include "windows/form/guarded.h"
 #include "windows/form/paint_surface.h"
+#include "windows/form/window_role.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     setAttribute(Qt::WA_QuitOnClose, false);
     // A new window starts at the bottom.
     Stack().insert(Stack().begin(), this);
+    SetWindowRole(this, borderStyle_ == TFormBorderStyle::bsDialog);
     if (position_ == TPosition::poDefault) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
