@@ -118,7 +118,8 @@ TEST_F(MemoReadingTest, TheTwoTextBoxesAreNamedAndReadTheirText) {
     TypeInto(ParabelForm->edit3, "2");
     Click(ParabelForm->Button1);
 
-    EXPECT_EQ(AccessibleText(InfoForm->Memo1), "\nroot 1: 1.00000000\nroot 2: 2.00000000");
+    // The memo's own empty first line, then the report: its empty line and the two roots.
+    EXPECT_EQ(AccessibleText(InfoForm->Memo1), "\n\nroot 1: 1.00000000\nroot 2: 2.00000000");
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ void TPaintSurface::paintEvent(QPaintEvent* event) {
 
 void TPaintSurface::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    canvas_.Resize(width(), height());
+    // The first resize usually confirms the size the canvas was made with.
+    if (width() != canvas_.Width() || height() != canvas_.Height())
+        canvas_.Resize(width(), height());
 }
 
 void TPaintSurface::showEvent(QShowEvent* event) {
