@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/render_scene.h"
+#include "scene/render_scene.h"
 
 namespace {
 

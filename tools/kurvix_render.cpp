@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/batch_run.h"
-#include "tools/render_options.h"
+#include "scene/render_options.h"
 #include "tools/render_run.h"
 
 namespace {

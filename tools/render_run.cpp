@@ -5,7 +5,7 @@
 
 #include "tools/output_file.h"
 #include "tools/png_file.h"
-#include "tools/render_scene.h"
+#include "scene/render_scene.h"
 
 namespace kurvix {
 
