@@ -31,9 +31,7 @@ int RenderAndWrite(const RenderOptions& options, const std::function<void(std::s
         error.clear();
         OutputFile file;
         if (file.Open(*options.svgPath, error)) {
-            const std::string document = scene.Vector().Document();
-            if (std::fwrite(document.data(), 1, document.size(), file.Stream()) != document.size())
-                file.Fail(errno);
+            file.Write(scene.Vector().Document());
             if (file.Commit(error)) error.clear();
         }
         if (!error.empty()) {
