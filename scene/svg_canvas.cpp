@@ -106,7 +106,22 @@ SvgCanvas::Group& SvgCanvas::GroupFor(Kind kind, Color colour) {
 
 void SvgCanvas::AddArea(const Rect& rect, Color colour) {
     const Rect visible = Intersect(rect, {0, 0, width_, height_});
-    if (!IsEmpty(visible)) GroupFor(Kind::Area, colour).areas.push_back(visible);
+    if (IsEmpty(visible)) return;
+    // An area may join an earlier path of its colour when nothing drawn since then overlaps it:
+    // painted earlier, it would look the same.
+    const auto overlaps = [&](const Rect& r) { return !IsEmpty(Intersect(r, visible)); };
+    for (auto group = groups_.rbegin(); group != groups_.rend(); ++group) {
+        if (group->kind == Kind::Area && group->colour == colour) {
+            group->areas.push_back(visible);
+            return;
+        }
+        if (std::any_of(group->areas.begin(), group->areas.end(), overlaps)) break;
+        if (std::any_of(group->strokes.begin(), group->strokes.end(), [&](const Stroke& s) {
+                return std::any_of(s.showing.begin(), s.showing.end(), overlaps);
+            }))
+            break;
+    }
+    groups_.push_back({Kind::Area, colour, {visible}, {}});
 }
 
 void SvgCanvas::Cover(const Rect& rect, Color colour) {

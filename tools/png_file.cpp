@@ -6,18 +6,25 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace kurvix {
 namespace {
 
-// Reports a failed write to the file, with its errno, and abandons the picture.
+// The file is put together in memory (it is small: a few kilobytes for the usual frames) and
+// written in one go, so that its size is known when it is written.
 void WriteData(png_structp png, png_bytep data, png_size_t length) {
-    auto* file = static_cast<OutputFile*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, file->Stream()) != length) {
-        file->Fail(errno ? errno : EIO);
-        png_error(png, "write failed");
+    bool stored = true;
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))
+            ->append(reinterpret_cast<char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        stored = false;  // libpng is C: its error path, not an exception, must leave it
     }
+    if (!stored) png_error(png, "out of memory");
 }
 
 void FlushData(png_structp) {}
@@ -28,22 +35,44 @@ void FlushData(png_structp) {}
 }
 void OnWarning(png_structp, png_const_charp) {}
 
+// The end of the run of pixels equal to pixels[from], at most `end`. The pictures are mostly long
+// runs; whole blocks are compared at once.
+std::size_t RunEnd(const std::uint32_t* pixels, std::size_t from, std::size_t end) {
+    const std::uint32_t colour = pixels[from];
+    std::size_t i = from + 1;
+    constexpr std::size_t kBlock = 16;
+    while (i + kBlock <= end) {
+        std::uint32_t differs = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) differs |= pixels[i + k] ^ colour;
+        if (differs) break;
+        i += kBlock;
+    }
+    while (i < end && pixels[i] == colour) ++i;
+    return i;
+}
+
+bool SameAsRowAbove(const std::uint32_t* pixels, std::size_t width, std::size_t y) {
+    const std::uint32_t* const row = pixels + y * width;
+    return std::memcmp(row, row - width, width * sizeof *row) == 0;
+}
+
 // The picture's colours in order of first appearance, at most 256 of them.
 struct Palette {
     std::vector<std::uint32_t> colours;
     bool full = false;  // more than 256 colours
 
-    explicit Palette(const std::uint32_t* pixels, std::size_t count) {
-        std::uint32_t last = ~pixels[0];
-        for (std::size_t i = 0; i < count; ++i) {
-            if (pixels[i] == last) continue;  // long runs of one colour
-            last = pixels[i];
-            if (std::find(colours.begin(), colours.end(), last) != colours.end()) continue;
-            if (colours.size() == 256) {
-                full = true;
-                return;
+    Palette(const std::uint32_t* pixels, std::size_t width, std::size_t height) {
+        for (std::size_t y = 0; y < height; ++y) {
+            if (y > 0 && SameAsRowAbove(pixels, width, y)) continue;
+            const std::uint32_t* const row = pixels + y * width;
+            for (std::size_t x = 0; x < width; x = RunEnd(row, x, width)) {
+                if (std::find(colours.begin(), colours.end(), row[x]) != colours.end()) continue;
+                if (colours.size() == 256) {
+                    full = true;
+                    return;
+                }
+                colours.push_back(row[x]);
             }
-            colours.push_back(last);
         }
     }
 
@@ -55,11 +84,6 @@ struct Palette {
 };
 
 }  // namespace
-
-std::int64_t MaxPngSide() {
-    // libpng refuses wider or higher images unless the user limits are raised.
-    return std::min<std::int64_t>({PNG_USER_WIDTH_MAX, PNG_USER_HEIGHT_MAX, PNG_UINT_31_MAX});
-}
 
 namespace {
 
@@ -89,30 +113,32 @@ void FillRow(const PngJob& job, std::size_t y) {
         }
         return;
     }
-    // Rows are mostly long runs of one colour: the last colour's index is kept.
-    std::uint32_t lastColour = colours[0];
-    unsigned lastIndex = 0;
-    const auto indexOf = [&](std::uint32_t c) {
-        if (c != lastColour) {
-            lastColour = c;
-            lastIndex = unsigned(std::find(colours.begin(), colours.end(), c) - colours.begin());
+    // Run by run: a run's pixels share one index, and whole bytes of it are set at once.
+    const int depth = job.depth;
+    const std::size_t perByte = std::size_t(8 / depth);
+    const unsigned mask = (1u << depth) - 1;
+    for (std::size_t x = 0; x < job.width;) {
+        const std::size_t end = RunEnd(source, x, job.width);
+        const unsigned index =
+            unsigned(std::find(colours.begin(), colours.end(), source[x]) - colours.begin());
+        const auto setOne = [&](std::size_t at) {
+            const unsigned shift = unsigned(8 - depth - int(at % perByte) * depth);
+            row[at / perByte] = png_byte((row[at / perByte] & ~(mask << shift)) | index << shift);
+        };
+        for (; x < end && x % perByte != 0; ++x) setOne(x);
+        if (x + perByte <= end) {
+            unsigned pattern = 0;
+            for (std::size_t k = 0; k < perByte; ++k) pattern = pattern << depth | index;
+            const std::size_t bytes = (end - x) / perByte;
+            std::memset(row + x / perByte, int(pattern & 0xFF), bytes);
+            x += bytes * perByte;
         }
-        return lastIndex;
-    };
-    if (job.depth == 8) {
-        for (std::size_t x = 0; x < job.width; ++x) row[x] = png_byte(indexOf(source[x]));
-        return;
-    }
-    const std::size_t perByte = std::size_t(8 / job.depth);
-    std::fill(row, row + job.rowBytes, png_byte(0));
-    for (std::size_t x = 0; x < job.width; ++x) {
-        const unsigned shift = unsigned(8 - job.depth - int(x % perByte) * job.depth);
-        row[x / perByte] = png_byte(row[x / perByte] | indexOf(source[x]) << shift);
+        for (; x < end; ++x) setOne(x);
     }
 }
 
 // The libpng part. Nothing here has a destructor, since libpng's errors longjmp back to setjmp.
-void Encode(const PngJob& job, OutputFile& file) {
+void Encode(const PngJob& job, std::string& bytes, OutputFile& file) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -122,10 +148,10 @@ void Encode(const PngJob& job, OutputFile& file) {
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        file.Fail(EIO);  // kept only when no write failure came first
+        file.Fail(ENOMEM);  // all that can fail here is an allocation
         return;
     }
-    png_set_write_fn(png, &file, &WriteData, &FlushData);
+    png_set_write_fn(png, &bytes, &WriteData, &FlushData);
     const bool indexed = !job.palette->full;
     png_set_IHDR(png, info, png_uint_32(job.width), png_uint_32(job.height), job.depth,
                  indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -134,9 +160,13 @@ void Encode(const PngJob& job, OutputFile& file) {
     png_set_compression_level(png, job.encoding->level);
     png_set_compression_strategy(png, job.encoding->strategy);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE << job.encoding->filter);
+    // The indices are ours and all within the palette; libpng need not check each one.
+    png_set_check_for_invalid_index(png, 0);
     png_write_info(png, info);
     for (std::size_t y = 0; y < job.height; ++y) {
-        FillRow(job, y);
+        // Most rows repeat the one above (between the horizontal grid lines only the curve
+        // differs); the row buffer then already holds them.
+        if (y == 0 || !SameAsRowAbove(job.pixels, job.width, y)) FillRow(job, y);
         png_write_row(png, job.row);
     }
     png_write_end(png, nullptr);
@@ -152,16 +182,18 @@ void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& e
         file.Fail(EINVAL);
         return;
     }
-    const Palette palette(pixels, width * height);
+    const Palette palette(pixels, width, height);
     const int depth = palette.full ? 8 : palette.BitDepth(encoding.pack);
     const std::size_t rowBytes = palette.full ? width * 3 : (width * std::size_t(depth) + 7) / 8;
     std::vector<png_byte> row(rowBytes);
     std::vector<png_color> entries;
     for (const std::uint32_t c : palette.colours)
         entries.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+    std::string bytes;
     Encode(
         {pixels, width, height, &palette, depth, row.data(), rowBytes, entries.data(), &encoding},
-        file);
+        bytes, file);
+    file.Write(bytes);
 }
 
 }  // namespace kurvix

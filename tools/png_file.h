@@ -7,21 +7,20 @@
 
 namespace kurvix {
 
-// How the rows are compressed. The defaults were chosen by measuring the example pictures:
-// see the README's kurvix-render section.
+// How the rows are compressed. The defaults were measured as the fastest whole run on the
+// example pictures for a file a little smaller than zlib's default level on RGB rows: filter
+// "up" turns the many repeated rows into zeros, which level 1 compresses as well as level 6
+// does unfiltered, in a third of the time.
 struct PngEncoding {
     int level = 1;     // zlib level
-    int strategy = 3;  // zlib strategy (3 = Z_RLE)
-    int filter = 0;    // PNG filter type for every row (0 = none)
+    int strategy = 0;  // zlib strategy (0 = Z_DEFAULT_STRATEGY)
+    int filter = 2;    // PNG filter type for every row (2 = up)
     bool pack = true;  // fewest bits per palette index (else 8)
 };
 
-// The largest width and height libpng writes; larger frames are refused before drawing.
-std::int64_t MaxPngSide();
-
 // Writes the canvas to `file` as an indexed PNG (an RGB one should it hold more than 256
-// colours); the decoded pixels are the canvas's. Write failures are recorded in `file`, whose
-// Commit reports them.
+// colours); the decoded pixels are the canvas's. Failures are recorded in `file`, whose Commit
+// reports them.
 void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding = {});
 
 }  // namespace kurvix
