@@ -11,8 +11,9 @@
 
 #include "bench/ratio_report.h"
 #include "engine/canvas/raster_canvas.h"
+#include "engine/plot/paint_main_window.h"
 #include "engine/plot/plot.h"
-#include "tools/render_scene.h"
+#include "scene/render_scene.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ void Repaint(benchmark::State& state, kurvix::EntryWindow window, std::vector<st
     plot.PressDraw(window, windows);
     const std::uint64_t before = allocations.load();
     for (auto _ : state) {
-        plot.FormPaint();
-        canvas.DrawLoweredBevel({0, 0, kWidth, kHeight});
+        kurvix::PaintMainWindow([&] { plot.FormPaint(); }, windows, canvas);
         benchmark::DoNotOptimize(canvas.Pixels());
         benchmark::ClobberMemory();
     }

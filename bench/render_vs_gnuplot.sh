@@ -47,3 +47,20 @@ echo "kurvix-render: ${kurvix} us ($(stat -c %s "$out/kurvix.png") bytes), gnupl
   "($(stat -c %s "$out/gnuplot.png") bytes), median of $runs pairs"
 awk -v k="$kurvix" -v g="$gnuplot" \
   'BEGIN { printf "gnuplot / kurvix-render = %.2f (goal: at least 10)\n", g / k }'
+
+# Many scenes: the same picture 1000 times, in one --batch run and in 1000 processes.
+scenes=${KURVIX_BATCH_SCENES:-1000}
+for ((i = 0; i < scenes; i++)); do
+  echo "--figure parabola --field 1 --field -3 --field 2 --png $out/b$i.png"
+done >"$out/batch.txt"
+time_us "$render" --batch "$out/batch.txt"
+batch=$took
+start=$EPOCHREALTIME
+for ((i = 0; i < scenes; i++)); do
+  "$render" --figure parabola --field 1 --field -3 --field 2 --png "$out/s$i.png" >/dev/null
+done
+end=$EPOCHREALTIME
+separate=$((${end/./} - ${start/./}))
+awk -v b="$batch" -v s="$separate" -v n="$scenes" \
+  'BEGIN { printf "%d scenes: one batch %.0f ms, separate processes %.0f ms, ratio %.2f\n",
+           n, b / 1000, s / 1000, s / b }'

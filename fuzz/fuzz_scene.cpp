@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/render_scene.h"
+#include "scene/render_scene.h"
 
 namespace {
 

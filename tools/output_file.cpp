@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,12 +46,10 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     struct stat existing {};
     const bool exists = stat(target_.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        if (S_ISDIR(existing.st_mode)) {
-            error = Message(EISDIR);
-            return false;
-        }
-        stream_ = std::fopen(target_.c_str(), "wb");
-        if (!stream_) {
+        fd_ = S_ISDIR(existing.st_mode)
+                  ? (errno = EISDIR, -1)
+                  : open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
             error = Message(errno);
             return false;
         }
@@ -63,35 +60,52 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     const std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     std::string name = dir + "." + base + ".XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
+    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
         error = Message(errno);
         return false;
     }
     temporary_ = name;
+    regular_ = true;
     // A replaced file keeps its permissions; a new one gets those of any new file.
-    const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
-    if (fchmod(fd, mode) != 0 || !(stream_ = fdopen(fd, "wb"))) {
+    if (fchmod(fd_, exists ? existing.st_mode & 07777 : NewFileMode()) != 0) {
         error = Message(errno);
-        if (!stream_) close(fd);
         Discard();
         return false;
     }
     return true;
 }
 
+void OutputFile::Write(std::string_view data) {
+    if (fd_ < 0 || failure_) return;
+    // Allocating the blocks before writing spares the file system from allocating them when
+    // the file is renamed over an existing one, which it would otherwise do at once, waiting
+    // for the disk. Where this is not supported the write goes ahead all the same.
+    if (regular_ && !data.empty()) {
+        const off_t at = lseek(fd_, 0, SEEK_CUR);
+        if (at >= 0) (void)fallocate(fd_, 0, at, off_t(data.size()));
+    }
+    while (!data.empty()) {
+        const ssize_t written = write(fd_, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            Fail(errno);
+            return;
+        }
+        data.remove_prefix(std::size_t(written));
+    }
+}
+
 bool OutputFile::Commit(std::string& error) {
-    if (!stream_) {
+    if (fd_ < 0) {
         error = Message(failure_ ? failure_ : EBADF);
         return false;
     }
-    if (std::fflush(stream_) != 0 && !failure_) failure_ = errno;
-    if (std::ferror(stream_) && !failure_) failure_ = EIO;
-    // The close reports what a device or a network file system held back until then.
-    if (std::fclose(stream_) != 0 && !failure_) failure_ = errno;
-    stream_ = nullptr;
+    // The close reports what a network file system held back until then.
+    if (close(fd_) != 0) Fail(errno);
+    fd_ = -1;
     if (!failure_ && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0)
-        failure_ = errno;
+        Fail(errno);
     if (failure_) {
         error = Message(failure_);
         Discard();
@@ -102,14 +116,15 @@ bool OutputFile::Commit(std::string& error) {
 }
 
 void OutputFile::Discard() {
-    if (stream_) {
-        std::fclose(stream_);
-        stream_ = nullptr;
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
     }
     if (!temporary_.empty()) {
         unlink(temporary_.c_str());
         temporary_.clear();
     }
+    regular_ = false;
 }
 
 }  // namespace kurvix

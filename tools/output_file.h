@@ -5,8 +5,8 @@
 // was. A target that exists and is not a regular file (a device such as /dev/stdout, a pipe) is
 // written in place, since renaming over it would replace the device rather than write to it.
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace kurvix {
 
@@ -21,16 +21,16 @@ class OutputFile {
     // False, with `error` set to a one-line message, when nothing can be written there.
     bool Open(const std::string& path, std::string& error);
 
-    // Where the data goes; valid between a successful Open and Commit.
-    std::FILE* Stream() const { return stream_; }
+    // Appends to the file; a failure is kept for Commit to report.
+    void Write(std::string_view data);
 
-    // Records the error of a write that failed outside the stream (errno at the time).
+    // Records a failure found elsewhere (an errno value), for Commit to report.
     void Fail(int error) {
         if (!failure_) failure_ = error;
     }
 
-    // Flushes and closes the stream, checking both, and moves the file into place. False, with
-    // `error` set, when any write, the close or the rename failed.
+    // Closes the file, checking the close too, and moves it into place. False, with `error`
+    // set, when Open, any write, the close or the rename failed.
     bool Commit(std::string& error);
 
   private:
@@ -40,7 +40,8 @@ class OutputFile {
     std::string path_;       // the target as given, for messages
     std::string target_;     // what is finally written: the target with symbolic links resolved
     std::string temporary_;  // empty when writing in place
-    std::FILE* stream_ = nullptr;
+    int fd_ = -1;
+    bool regular_ = false;  // whether the file written is a regular file
     int failure_ = 0;
 };
 

@@ -7,18 +7,24 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace kurvix {
 namespace {
 
-// Reports a failed write to the file, with its errno, and abandons the picture.
+// The file is put together in memory (it is small: a few kilobytes for the usual frames) and
+// written in one go, so that its size is known when it is written.
 void WriteData(png_structp png, png_bytep data, png_size_t length) {
-    auto* file = static_cast<OutputFile*>(png_get_io_ptr(png));
-    if (std::fwrite(data, 1, length, file->Stream()) != length) {
-        file->Fail(errno ? errno : EIO);
-        png_error(png, "write failed");
+    bool stored = true;
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))
+            ->append(reinterpret_cast<char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        stored = false;  // libpng is C: its error path, not an exception, must leave it
     }
+    if (!stored) png_error(png, "out of memory");
 }
 
 void FlushData(png_structp) {}
@@ -132,7 +138,7 @@ void FillRow(const PngJob& job, std::size_t y) {
 }
 
 // The libpng part. Nothing here has a destructor, since libpng's errors longjmp back to setjmp.
-void Encode(const PngJob& job, OutputFile& file) {
+void Encode(const PngJob& job, std::string& bytes, OutputFile& file) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -142,10 +148,10 @@ void Encode(const PngJob& job, OutputFile& file) {
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        file.Fail(EIO);  // kept only when no write failure came first
+        file.Fail(ENOMEM);  // all that can fail here is an allocation
         return;
     }
-    png_set_write_fn(png, &file, &WriteData, &FlushData);
+    png_set_write_fn(png, &bytes, &WriteData, &FlushData);
     const bool indexed = !job.palette->full;
     png_set_IHDR(png, info, png_uint_32(job.width), png_uint_32(job.height), job.depth,
                  indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -172,7 +178,6 @@ void Encode(const PngJob& job, OutputFile& file) {
 void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding) {
     const std::uint32_t* const pixels = canvas.Pixels();
     const std::size_t width = std::size_t(canvas.Width()), height = std::size_t(canvas.Height());
-    if (!file.Stream()) return;  // the file could not be opened, and said so
     if (width == 0 || height == 0) {
         file.Fail(EINVAL);
         return;
@@ -184,9 +189,11 @@ void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& e
     std::vector<png_color> entries;
     for (const std::uint32_t c : palette.colours)
         entries.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+    std::string bytes;
     Encode(
         {pixels, width, height, &palette, depth, row.data(), rowBytes, entries.data(), &encoding},
-        file);
+        bytes, file);
+    file.Write(bytes);
 }
 
 }  // namespace kurvix

@@ -19,8 +19,8 @@ struct PngEncoding {
 };
 
 // Writes the canvas to `file` as an indexed PNG (an RGB one should it hold more than 256
-// colours); the decoded pixels are the canvas's. Write failures are recorded in `file`, whose
-// Commit reports them.
+// colours); the decoded pixels are the canvas's. Failures are recorded in `file`, whose Commit
+// reports them.
 void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding = {});
 
 }  // namespace kurvix

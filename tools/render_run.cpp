@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "scene/render_scene.h"
 #include "tools/output_file.h"
 #include "tools/png_file.h"
-#include "tools/render_scene.h"
 
 namespace kurvix {
 
@@ -37,9 +37,7 @@ int RenderAndWrite(const RenderOptions& options, const std::function<void(std::s
         if (!vector) {
             error = "no picture was drawn";
         } else if (file.Open(*options.svgPath, error)) {
-            const std::string document = vector->Document();
-            if (std::fwrite(document.data(), 1, document.size(), file.Stream()) != document.size())
-                file.Fail(errno);
+            file.Write(vector->Document());
             if (file.Commit(error)) error.clear();
         }
         if (!error.empty()) {

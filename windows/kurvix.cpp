@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "engine/plot/paint_main_window.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
 #include "windows/form/application.h"
@@ -28,9 +29,8 @@ TForm1::TForm1()
             DesignScale::ForScreen(120)),
       surface_(new TPaintSurface(kFirstClientWidth, kFirstClientHeight,
                                  [this] {
-                                     FormPaint();
-                                     // The frame control paints its outline after the handler.
-                                     Bevel1.Paint(surface_->Canvas());
+                                     kurvix::PaintMainWindow([this] { FormPaint(); }, frame_,
+                                                             surface_->Canvas());
                                  })),
       Bevel1(*surface_, Scale()(QRect(0, 0, 393, 353))),
       frame_(Bevel1),

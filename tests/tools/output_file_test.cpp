@@ -55,8 +55,7 @@ TEST_F(OutputFileTest, NothingShowsAtTheTargetUntilCommit) {
     OutputFile file;
     std::string error;
     ASSERT_TRUE(file.Open(target, error)) << error;
-    std::fputs("new picture", file.Stream());
-    std::fflush(file.Stream());
+    file.Write("new picture");
     EXPECT_EQ(Contents(target), "old");
     ASSERT_TRUE(file.Commit(error)) << error;
     EXPECT_EQ(Contents(target), "new picture");
@@ -70,7 +69,7 @@ TEST_F(OutputFileTest, FailureLeavesTheOldFileAndNoTemporaryOne) {
         OutputFile file;
         std::string error;
         ASSERT_TRUE(file.Open(target, error)) << error;
-        std::fputs("half", file.Stream());
+        file.Write("half");
         file.Fail(ENOSPC);
         EXPECT_FALSE(file.Commit(error));
         EXPECT_NE(error.find(target.string()), std::string::npos) << error;
@@ -80,16 +79,15 @@ TEST_F(OutputFileTest, FailureLeavesTheOldFileAndNoTemporaryOne) {
         OutputFile file;  // abandoned without Commit
         std::string error;
         ASSERT_TRUE(file.Open(target, error)) << error;
-        std::fputs("half", file.Stream());
+        file.Write("half");
     }
     EXPECT_EQ(Contents(target), "old");
     EXPECT_EQ(Entries(), 1u);
 }
 
-TEST_F(OutputFileTest, AWriteBeyondTheFileSizeLimitFailsAtCommit) {
+TEST_F(OutputFileTest, AWriteBeyondTheFileSizeLimitFails) {
     const fs::path target = dir_ / "p.png";
     Put(target, "old");
-    // The failure shows at the write that crosses the limit or, when buffered, at Commit.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -102,7 +100,7 @@ TEST_F(OutputFileTest, AWriteBeyondTheFileSizeLimitFailsAtCommit) {
     bool committed = true;
     if (opened) {
         const std::string big(5000, 'x');
-        if (std::fwrite(big.data(), 1, big.size(), file.Stream()) != big.size()) file.Fail(errno);
+        file.Write(big);
         committed = file.Commit(error);
     }
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -122,7 +120,7 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissionsAndLinksStay) {
     OutputFile file;
     std::string error;
     ASSERT_TRUE(file.Open(link, error)) << error;
-    std::fputs("new", file.Stream());
+    file.Write("new");
     ASSERT_TRUE(file.Commit(error)) << error;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Contents(real), "new");
@@ -135,7 +133,7 @@ TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
     OutputFile file;
     std::string error;
     ASSERT_TRUE(file.Open("/dev/full", error)) << error;
-    std::fputs("picture", file.Stream());
+    file.Write("picture");
     EXPECT_FALSE(file.Commit(error));
     EXPECT_EQ(error, std::string("cannot write /dev/full: ") + std::strerror(ENOSPC));
     struct stat st {};

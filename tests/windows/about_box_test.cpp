@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -11,6 +12,8 @@
 #include "tests/windows/program_fixture.h"
 #include "windows/about.h"
 #include "windows/kurvix.h"
+
+using namespace kurvix;
 
 namespace {
 
@@ -37,6 +40,23 @@ TEST_F(AboutBoxTest, ShowsNameAndVersionAndIsCentredAtItsFirstShowingOnly) {
     Choose(Form1->About2);
     EXPECT_EQ(AboutBox->Left(), 50);
     EXPECT_EQ(AboutBox->Top(), 60);
+}
+
+TEST_F(AboutBoxTest, TheFrameAroundTheTextIsARaisedOutline) {
+    Start();
+    Choose(Form1->About2);
+    const QImage image = AboutBox->Bevel1->grab().toImage();
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    const auto colour = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
+    const auto highlight = std::uint32_t(clBtnHighlight), shadow = std::uint32_t(clBtnShadow);
+    EXPECT_EQ(colour(0, 0), highlight);
+    EXPECT_EQ(colour(right / 2, 0), highlight) << "top row";
+    EXPECT_EQ(colour(0, bottom / 2), highlight) << "left column";
+    EXPECT_EQ(colour(right, 0), shadow) << "top-right goes with the right column";
+    EXPECT_EQ(colour(0, bottom), highlight) << "bottom-left goes with the left column";
+    EXPECT_EQ(colour(right, bottom / 2), shadow) << "right column";
+    EXPECT_EQ(colour(right / 2, bottom), shadow) << "bottom row";
+    EXPECT_EQ(colour(1, 1), std::uint32_t(clBtnFace)) << "the inside shows the dialog";
 }
 
 TEST_F(AboutBoxTest, EnterRightAfterOpeningPressesOK) {

@@ -1,4 +1,4 @@
-#include "tools/svg_canvas.h"
+#include "scene/svg_canvas.h"
 
 #include <algorithm>
 #include <charconv>
@@ -164,11 +164,7 @@ void SvgCanvas::FillRect(const Rect& rect) {
 void SvgCanvas::DrawLoweredBevel(const Rect& frame) {
     Flush();
     if (IsEmpty(frame)) return;
-    const Coord l = frame.Left, t = frame.Top, r = frame.Right - 1, b = frame.Bottom - 1;
-    Cover({l, t, r, t + 1}, clBtnShadow);
-    Cover({r, t, r + 1, b}, clBtnHighlight);
-    Cover({l + 1, b, r + 1, b + 1}, clBtnHighlight);
-    Cover({l, t + 1, l + 1, b + 1}, clBtnShadow);
+    for (const BevelRun& run : BevelOutline(frame, BevelStyle::Lowered)) Cover(run.rect, run.color);
 }
 
 void SvgCanvas::SetPenColor(Color color) {

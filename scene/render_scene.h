@@ -12,15 +12,16 @@
 #include "engine/canvas/raster_canvas.h"
 #include "engine/canvas/recording_canvas.h"
 #include "engine/plot/plot.h"
-#include "tools/render_options.h"
-#include "tools/svg_canvas.h"
+#include "scene/render_options.h"
+#include "scene/svg_canvas.h"
 
 namespace kurvix {
 
 class RenderScene final : private PlotFrame,
                           private FieldTexts,
                           private InfoLines,
-                          private EntryWindowActions {
+                          private EntryWindowActions,
+                          private BevelSurface {
   public:
     using LineSink = std::function<void(std::string_view)>;
 
@@ -62,6 +63,8 @@ class RenderScene final : private PlotFrame,
     void Add(std::string_view line) override;
     void RefuseField(std::size_t field) override;
     void BringUpInfo() override {}
+    // The frame's outline goes onto the pictures.
+    void DrawLoweredBevel(const Rect& frame) override;
 
     void Repaint();
 

@@ -1,4 +1,4 @@
-#include "tools/render_options.h"
+#include "scene/render_options.h"
 
 #include <png.h>
 

@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/bevel_outline.h"
 #include "engine/canvas/canvas.h"
 
 namespace kurvix {
 
-class SvgCanvas final : public Canvas {
+class SvgCanvas final : public Canvas, public BevelSurface {
   public:
     // Starts as a raster canvas does: the whole frame in clBtnFace.
     SvgCanvas(int width, int height);
 
-    // The frame control's lowered outline, as RasterCanvas::DrawLoweredBevel draws it.
-    void DrawLoweredBevel(const Rect& frame);
+    // The frame control's lowered outline (BevelOutline).
+    void DrawLoweredBevel(const Rect& frame) override;
 
     // The SVG document of everything drawn so far.
     std::string Document();

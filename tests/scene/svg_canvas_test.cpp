@@ -1,7 +1,7 @@
 // The SVG picture is the PNG picture as vector graphics: rasterised at 1:1 it matches the raster
 // canvas pixel for pixel, except for the anti-aliasing along the traced curve.
 
-#include "tools/svg_canvas.h"
+#include "scene/svg_canvas.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/render_scene.h"
+#include "scene/render_scene.h"
 
 namespace kurvix {
 namespace {
@@ -84,6 +84,7 @@ TEST_P(SvgPicture, RasterisedMatchesTheRasterCanvas) {
     options.svgPath = "unused";
     RenderScene scene(options, [](std::string_view) {});
     scene.Run();
+    ASSERT_NE(scene.Vector(), nullptr);
     const std::string document = scene.Vector()->Document();
 
     const std::string svg = Temp(".svg"), png = Temp(".png");
@@ -103,6 +104,7 @@ TEST_P(SvgPicture, RasterisedMatchesTheRasterCanvas) {
     ASSERT_EQ(width, png_uint_32(c.width));
     ASSERT_EQ(height, png_uint_32(c.height));
 
+    ASSERT_NE(scene.Raster(), nullptr);
     const RasterCanvas& raster = *scene.Raster();
     const auto near = [&](int x, int y, std::uint32_t colour) {
         for (int dy = -1; dy <= 1; ++dy)
@@ -170,6 +172,7 @@ TEST(SvgDocument, OnePathPerColourAndKind) {
     options.svgPath = "unused";
     RenderScene scene(options, [](std::string_view) {});
     scene.Run();
+    ASSERT_NE(scene.Vector(), nullptr);
     const std::string document = scene.Vector()->Document();
     std::vector<std::string> paths;
     for (std::size_t at = document.find("<path"); at != std::string::npos;

@@ -1,6 +1,8 @@
-#include "tools/render_scene.h"
+#include "scene/render_scene.h"
 
 #include <utility>
+
+#include "engine/plot/paint_main_window.h"
 
 namespace kurvix {
 
@@ -39,9 +41,11 @@ void RenderScene::Run() {
 }
 
 void RenderScene::Repaint() {
-    plot_.FormPaint();
-    const FrameBounds f = Bounds();
-    const Rect frame{f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height};
+    PaintMainWindow([this] { plot_.FormPaint(); }, *this, *this);
+}
+
+void RenderScene::DrawLoweredBevel(const Rect& frame) {
+    // The outline is the frame control's, not a call of the paint handler: it is not printed.
     if (raster_) raster_->DrawLoweredBevel(frame);
     if (vector_) vector_->DrawLoweredBevel(frame);
 }
