@@ -3,7 +3,8 @@
 # kurvix-render and by gnuplot (pngcairo), each as a whole process; prints the time ratio.
 # The two run in pairs, one after the other, so that both see the same load on the machine; the
 # clock is bash's own, so no timing process is counted.
-#   render_vs_gnuplot.sh <kurvix-render> [pairs]
+# Then 1000 scenes in one --batch run against 1000 processes, and the memory of large runs.
+#   render_vs_gnuplot.sh <kurvix-render> [pairs]      KURVIX_BATCH_SCENES: scenes (1000)
 set -euo pipefail
 render=$1
 runs=${2:-30}
@@ -64,3 +65,16 @@ separate=$((${end/./} - ${start/./}))
 awk -v b="$batch" -v s="$separate" -v n="$scenes" \
   'BEGIN { printf "%d scenes: one batch %.0f ms, separate processes %.0f ms, ratio %.2f\n",
            n, b / 1000, s / 1000, s / b }'
+
+# Memory: what a large PNG run takes beyond a 1x1 run, against what its size limit states
+# (4 bytes a pixel, the fill's row, two index rows, 5 bytes a row).
+peak_kib() { /usr/bin/time -f %M "$render" --figure parabola --field 1 --field -3 --field 2 \
+  --repaint --size "$1" --png "$out/m.png" 2>&1 >/dev/null | tail -n 1; }
+floor=$(peak_kib 1x1)
+for size in 4000x3000 1000000x40 40x1000000; do
+  w=${size%x*} h=${size#*x}
+  awk -v p="$(peak_kib "$size")" -v f="$floor" -v w="$w" -v h="$h" -v s="$size" \
+    'BEGIN { stated = (4 * w * h + 4 * w + 2 * (w + 1) + 5 * h) / 1024;
+             printf "peak memory at %s beyond 1x1 / stated = %.3f (goal: at most 1.05)\n",
+                    s, (p - f) / stated }'
+done

@@ -62,7 +62,8 @@ std::string ColourText(Color colour) {
     return text;
 }
 
-// Clips the segment p..q (pixel centres) to `window`; false when nothing of it is inside.
+// Clips the segment (x0, y0)-(x1, y1) to `window` (left, top, right, bottom); false when none
+// of it lies inside.
 bool ClipSegment(long double window[4], long double& x0, long double& y0, long double& x1,
                  long double& y1) {
     const long double dx = x1 - x0, dy = y1 - y0;

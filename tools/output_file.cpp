@@ -45,7 +45,10 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
 
     struct stat existing {};
     const bool exists = stat(target_.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
+    // /dev/stdout and /proc/self/fd/N name an open file of this process, which a rename would
+    // not reach, whatever kind of file it is.
+    const bool opened = path.starts_with("/dev/") || path.starts_with("/proc/");
+    if (exists && (!S_ISREG(existing.st_mode) || opened)) {
         fd_ = S_ISDIR(existing.st_mode)
                   ? (errno = EISDIR, -1)
                   : open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

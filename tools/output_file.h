@@ -2,8 +2,9 @@
 // A picture file that is either written whole or not at all. The data goes to a temporary file
 // beside the target, which is renamed over the target only once every write and the close have
 // succeeded; on any failure the temporary file is removed and an existing target is left as it
-// was. A target that exists and is not a regular file (a device such as /dev/stdout, a pipe) is
-// written in place, since renaming over it would replace the device rather than write to it.
+// was. A target that exists and is not a regular file (a device, a pipe), or that is named
+// under /dev or /proc (/dev/stdout), is written in place, since renaming over it would replace
+// the name rather than write to the file it stands for.
 
 #include <string>
 #include <string_view>

@@ -254,6 +254,24 @@ TEST_F(RenderFiles, WriteErrorsOfEveryKindFailTheRun) {
     EXPECT_TRUE(Entries().empty());
 }
 
+TEST_F(RenderFiles, StandardOutputIsWrittenInPlace) {
+    // Into a pipe, and into a file the shell has opened: the picture reaches the open file.
+    const Outcome piped =
+        Render({"--figure", "ellipse", "--field", "3", "--field", "2", "--svg", "/dev/stdout"});
+    EXPECT_EQ(piped.status, 0);
+    ASSERT_FALSE(piped.lines.empty());
+    EXPECT_EQ(piped.lines.front().rfind("<?xml", 0), 0u);
+    EXPECT_EQ(piped.lines.back(), "</svg>");
+
+    const std::string target = Path("out.png");
+    const Outcome redirected =
+        Render({"--figure", "ellipse", "--field", "3", "--field", "2", "--png", "/dev/stdout"}, "",
+               ">" + target);
+    EXPECT_EQ(redirected.status, 0);
+    EXPECT_EQ(Contents(target).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"out.png"});
+}
+
 TEST_F(RenderFiles, SizesThatCannotBeWrittenAreRefusedBeforeDrawing) {
     const std::string target = Path("w.png");
     Put(target, "kept");
