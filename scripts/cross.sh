@@ -120,10 +120,11 @@ runner_of() {
 start_wine() {
   [[ -n "${wine_started:-}" ]] && return 0
   # A prefix of our own, made once; the first start of Wine in it is slow.
-  "${wine_env[@]}" "$wine64" wineboot --init >"$dir/logs/wineboot.log" 2>&1
   # A server that stays up: one that quits between two programs can drop the next one's
   # connection while it shuts down.
-  WINEPREFIX="$wineprefix" "$wineserver" -p >>"$dir/logs/wineboot.log" 2>&1
+  mkdir -p "$wineprefix"
+  WINEPREFIX="$wineprefix" "$wineserver" -p >"$dir/logs/wineboot.log" 2>&1
+  "${wine_env[@]}" "$wine64" wineboot --init >>"$dir/logs/wineboot.log" 2>&1
   wine_started=1
 }
 stop_wine() {
