@@ -74,7 +74,9 @@ toolchain_of() {
 # Built once for each toolchain and kept in $dir/deps/TOOLCHAIN.
 build_deps() {
   local toolchain=$1 prefix=$2 log=$3
-  [[ -f "$prefix/.complete" ]] && return 0
+  # Raise when the recipe below changes, so that kept libraries are built again.
+  local recipe=2
+  [[ "$(cat "$prefix/.complete" 2>/dev/null)" == "$recipe" ]] && return 0
   local work=$prefix.build
   rm -rf "$prefix" "$work"
   local common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
@@ -95,11 +97,11 @@ build_deps() {
       cmake -S "$dir/src/libpng1.6" -B "$work/png" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
         -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" &&
       cmake --build "$work/png" -j "$jobs" --target install &&
-      cmake -S /usr/src/googletest -B "$work/gtest" "${common[@]}" &&
+      cmake -S /usr/src/googletest -B "$work/gtest" "${common[@]}" -DBUILD_GMOCK=OFF &&
       cmake --build "$work/gtest" -j "$jobs" --target install
   } >"$log" 2>&1 || return 1
   rm -rf "$work"
-  touch "$prefix/.complete"
+  echo "$recipe" >"$prefix/.complete"
 }
 
 # --- Running the target's programs -------------------------------------------------------------
