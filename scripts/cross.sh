@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the engine, kurvix-render and the engine tests for other processors and systems,
-# runs them there through an emulator, and compares what kurvix-render prints for the table of
-# scenes with what the build of this machine prints.
+# runs them there through an emulator, and compares what kurvix-render prints for the tables of
+# scenes (and one PNG file) with what the build of this machine gives.
 #   cross.sh [TARGET...]   arm64 (Linux, under qemu-aarch64), mingw (Windows, x87 arithmetic,
 #                          under Wine), mingw-soft (Windows, software arithmetic); default: all
 #   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
@@ -17,6 +17,9 @@ jobs=${KURVIX_JOBS:-$(nproc)}
 native=${KURVIX_NATIVE_RENDER:-$root/build/tools/kurvix-render}
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(arm64 mingw mingw-soft)
+
+# The tables of scenes in tests/scenes whose output must be the same everywhere.
+tables=(scenes conversions)
 
 # The switch that forces the software arithmetic where the hardware one would be used.
 soft_option=-DKURVIX_SOFT_EXTENDED=ON
@@ -161,7 +164,11 @@ native_scenes() {
       cmake --build "$root/build" -j "$jobs" --target kurvix-render >/dev/null ||
       fail "cannot build kurvix-render for this machine"
   fi
-  "$root/scripts/render-scenes.sh" "$native" >"$dir/scenes-native.txt"
+  local table
+  for table in "${tables[@]}"; do
+    "$root/scripts/render-scenes.sh" "$native" "$root/tests/scenes/$table.txt" \
+      >"$dir/$table-native.txt"
+  done
 }
 
 # --- One target --------------------------------------------------------------------------------
@@ -205,17 +212,22 @@ cross_target() {
     run_gtest "$build/$program" "$dir/logs/$target-$(basename "$program").log"
   done
 
-  say "$target: kurvix-render on the table of scenes"
-  # Windows ends lines with CR LF; the texts themselves must be the same.
-  "$root/scripts/render-scenes.sh" "$(runner_of "$target") $build/$render" | tr -d '\r' \
-    >"$dir/scenes-$target.txt"
-  if diff -u "$dir/scenes-native.txt" "$dir/scenes-$target.txt" >"$dir/logs/scenes-$target.diff"; then
-    passed=$((passed + 1))
-  else
-    say "$target: kurvix-render prints something else than on this machine:"
-    head -n 30 "$dir/logs/scenes-$target.diff"
-    failed=$((failed + 1))
-  fi
+  say "$target: kurvix-render on the tables of scenes"
+  local table
+  for table in "${tables[@]}"; do
+    # Windows ends lines with CR LF; the texts themselves must be the same.
+    "$root/scripts/render-scenes.sh" "$(runner_of "$target") $build/$render" \
+      "$root/tests/scenes/$table.txt" | tr -d '\r' >"$dir/$table-$target.txt"
+    if diff -u "$dir/$table-native.txt" "$dir/$table-$target.txt" \
+        >"$dir/logs/$table-$target.diff"; then
+      passed=$((passed + 1))
+    else
+      say "$target: kurvix-render prints something else than on this machine for $table:"
+      head -n 30 "$dir/logs/$table-$target.diff"
+      failed=$((failed + 1))
+    fi
+  done
+
   # The PNG writer, with the libraries built for the target: the same pixels as here.
   local scene=(--figure ellipse --field 3 --field 2 --size 320x240 --repaint)
   local runner
