@@ -88,6 +88,7 @@ build_deps() {
   {
     # zlib's own build wants Windows resources that Debian's source leaves out; its library is
     # just its C files.
+    # shellcheck disable=SC2016  # the dollars are CMake's
     mkdir -p "$work/zlib-project" &&
       printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(zlib C)' \
         'file(GLOB sources ${ZLIB_SOURCE}/*.c)' 'add_library(z STATIC ${sources})' \
@@ -112,6 +113,7 @@ build_deps() {
 wineprefix=$dir/wine
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# shellcheck disable=SC2054  # the commas are Wine's
 wine_env=(env WINEPREFIX="$wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 
 # The command that runs one program of the target here.
@@ -125,11 +127,12 @@ runner_of() {
 start_wine() {
   [[ -n "${wine_started:-}" ]] && return 0
   # A prefix of our own, made once; the first start of Wine in it is slow.
-  # A server that stays up: one that quits between two programs can drop the next one's
+  # The prefix is set up by programs that go on after wineboot returns: wait for them all.
+  "${wine_env[@]}" "$wine64" wineboot --init >"$dir/logs/wineboot.log" 2>&1
+  WINEPREFIX="$wineprefix" "$wineserver" -w
+  # Then a server that stays up: one that quits between two programs can drop the next one's
   # connection while it shuts down.
-  mkdir -p "$wineprefix"
-  WINEPREFIX="$wineprefix" "$wineserver" -p >"$dir/logs/wineboot.log" 2>&1
-  "${wine_env[@]}" "$wine64" wineboot --init >>"$dir/logs/wineboot.log" 2>&1
+  WINEPREFIX="$wineprefix" "$wineserver" -p >>"$dir/logs/wineboot.log" 2>&1
   wine_started=1
 }
 stop_wine() {
