@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the engine, kurvix-render and the engine tests for other processors and systems,
-# runs them there through an emulator, and compares what kurvix-render prints for the table of
-# scenes with what the build of this machine prints.
+# runs them there through an emulator, and compares what kurvix-render prints for the tables of
+# scenes (and one PNG file) with what the build of this machine gives.
 #   cross.sh [TARGET...]   arm64 (Linux, under qemu-aarch64), mingw (Windows, x87 arithmetic,
 #                          under Wine), mingw-soft (Windows, software arithmetic); default: all
 #   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
@@ -17,6 +17,9 @@ jobs=${KURVIX_JOBS:-$(nproc)}
 native=${KURVIX_NATIVE_RENDER:-$root/build/tools/kurvix-render}
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(arm64 mingw mingw-soft)
+
+# The tables of scenes in tests/scenes whose output must be the same everywhere.
+tables=(scenes conversions)
 
 # The switch that forces the software arithmetic where the hardware one would be used.
 soft_option=-DKURVIX_SOFT_EXTENDED=ON
@@ -74,7 +77,9 @@ toolchain_of() {
 # Built once for each toolchain and kept in $dir/deps/TOOLCHAIN.
 build_deps() {
   local toolchain=$1 prefix=$2 log=$3
-  [[ -f "$prefix/.complete" ]] && return 0
+  # Raise when the recipe below changes, so that kept libraries are built again.
+  local recipe=2
+  [[ "$(cat "$prefix/.complete" 2>/dev/null)" == "$recipe" ]] && return 0
   local work=$prefix.build
   rm -rf "$prefix" "$work"
   local common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
@@ -83,6 +88,7 @@ build_deps() {
   {
     # zlib's own build wants Windows resources that Debian's source leaves out; its library is
     # just its C files.
+    # shellcheck disable=SC2016  # the dollars are CMake's
     mkdir -p "$work/zlib-project" &&
       printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(zlib C)' \
         'file(GLOB sources ${ZLIB_SOURCE}/*.c)' 'add_library(z STATIC ${sources})' \
@@ -95,11 +101,11 @@ build_deps() {
       cmake -S "$dir/src/libpng1.6" -B "$work/png" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
         -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" &&
       cmake --build "$work/png" -j "$jobs" --target install &&
-      cmake -S /usr/src/googletest -B "$work/gtest" "${common[@]}" &&
+      cmake -S /usr/src/googletest -B "$work/gtest" "${common[@]}" -DBUILD_GMOCK=OFF &&
       cmake --build "$work/gtest" -j "$jobs" --target install
   } >"$log" 2>&1 || return 1
   rm -rf "$work"
-  touch "$prefix/.complete"
+  echo "$recipe" >"$prefix/.complete"
 }
 
 # --- Running the target's programs -------------------------------------------------------------
@@ -107,6 +113,7 @@ build_deps() {
 wineprefix=$dir/wine
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# shellcheck disable=SC2054  # the commas are Wine's
 wine_env=(env WINEPREFIX="$wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 
 # The command that runs one program of the target here.
@@ -120,8 +127,10 @@ runner_of() {
 start_wine() {
   [[ -n "${wine_started:-}" ]] && return 0
   # A prefix of our own, made once; the first start of Wine in it is slow.
+  # The prefix is set up by programs that go on after wineboot returns: wait for them all.
   "${wine_env[@]}" "$wine64" wineboot --init >"$dir/logs/wineboot.log" 2>&1
-  # A server that stays up: one that quits between two programs can drop the next one's
+  WINEPREFIX="$wineprefix" "$wineserver" -w
+  # Then a server that stays up: one that quits between two programs can drop the next one's
   # connection while it shuts down.
   WINEPREFIX="$wineprefix" "$wineserver" -p >>"$dir/logs/wineboot.log" 2>&1
   wine_started=1
@@ -158,7 +167,11 @@ native_scenes() {
       cmake --build "$root/build" -j "$jobs" --target kurvix-render >/dev/null ||
       fail "cannot build kurvix-render for this machine"
   fi
-  "$root/scripts/render-scenes.sh" "$native" >"$dir/scenes-native.txt"
+  local table
+  for table in "${tables[@]}"; do
+    "$root/scripts/render-scenes.sh" "$native" "$root/tests/scenes/$table.txt" \
+      >"$dir/$table-native.txt"
+  done
 }
 
 # --- One target --------------------------------------------------------------------------------
@@ -202,17 +215,22 @@ cross_target() {
     run_gtest "$build/$program" "$dir/logs/$target-$(basename "$program").log"
   done
 
-  say "$target: kurvix-render on the table of scenes"
-  # Windows ends lines with CR LF; the texts themselves must be the same.
-  "$root/scripts/render-scenes.sh" "$(runner_of "$target") $build/$render" | tr -d '\r' \
-    >"$dir/scenes-$target.txt"
-  if diff -u "$dir/scenes-native.txt" "$dir/scenes-$target.txt" >"$dir/logs/scenes-$target.diff"; then
-    passed=$((passed + 1))
-  else
-    say "$target: kurvix-render prints something else than on this machine:"
-    head -n 30 "$dir/logs/scenes-$target.diff"
-    failed=$((failed + 1))
-  fi
+  say "$target: kurvix-render on the tables of scenes"
+  local table
+  for table in "${tables[@]}"; do
+    # Windows ends lines with CR LF; the texts themselves must be the same.
+    "$root/scripts/render-scenes.sh" "$(runner_of "$target") $build/$render" \
+      "$root/tests/scenes/$table.txt" | tr -d '\r' >"$dir/$table-$target.txt"
+    if diff -u "$dir/$table-native.txt" "$dir/$table-$target.txt" \
+        >"$dir/logs/$table-$target.diff"; then
+      passed=$((passed + 1))
+    else
+      say "$target: kurvix-render prints something else than on this machine for $table:"
+      head -n 30 "$dir/logs/$table-$target.diff"
+      failed=$((failed + 1))
+    fi
+  done
+
   # The PNG writer, with the libraries built for the target: the same pixels as here.
   local scene=(--figure ellipse --field 3 --field 2 --size 320x240 --repaint)
   local runner
