@@ -9,7 +9,7 @@ root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 jobs=${KURVIX_JOBS:-$(nproc)}
 "$root/scripts/install-deps.sh" build || exit 1
 "$root/scripts/install-deps.sh" packages desktop-file-utils appstream librsvg2-bin lintian \
-  dpkg-dev man-db python3 weston qt6-wayland || exit 1
+  dpkg-dev man-db python3 weston qt6-wayland xvfb x11-utils xdotool || exit 1
 
 app_id=org.kurvix.Kurvix
 build=$root/build
@@ -141,6 +141,29 @@ announces_desktop_entry_on_wayland() {
     { echo "application id '$app_id_seen' does not name $(basename "$2")"; return 1; }
 }
 
+# On X11 the desktop finds the menu entry of a window by the class of its WM_CLASS, which the
+# desktop entry names as StartupWMClass.
+announces_wm_class_on_x11() {
+  local wanted seen="" display id kurvix_pid
+  wanted=$(sed -n 's/^StartupWMClass=//p' "$2")
+  [[ -n "$wanted" ]] || { echo "no StartupWMClass in $2"; return 1; }
+  # Xvfb picks a free display and tells its number.
+  coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null; }
+  read -r -t 10 display <&"${XVFB[0]}" || { echo "Xvfb did not start"; return 1; }
+  DISPLAY=:$display "$1" >/dev/null 2>&1 &
+  kurvix_pid=$!
+  for _ in $(seq 50); do
+    for id in $(DISPLAY=:$display xdotool search --name '^Kurvix$' 2>/dev/null); do
+      seen=$(DISPLAY=:$display xprop -id "$id" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')
+      [[ -n "$seen" ]] && break 2
+    done
+    sleep 0.1
+  done
+  kill "$kurvix_pid" "$XVFB_PID" 2>/dev/null
+  wait "$kurvix_pid" "$XVFB_PID" 2>/dev/null
+  [[ "$seen" == "$wanted" ]] || { echo "WM_CLASS class '$seen', StartupWMClass '$wanted'"; return 1; }
+}
+
 desktop_entry_valid() {
   local out
   out=$(desktop-file-validate "$1" 2>&1) || { echo "$out"; return 1; }
@@ -224,6 +247,8 @@ check "the installed kurvix starts offscreen from the desktop entry's Exec line"
   starts_from_desktop_entry "$prefix/share/applications/$app_id.desktop" "$prefix/bin"
 check "the installed kurvix announces its desktop entry's name on Wayland" \
   announces_desktop_entry_on_wayland "$prefix/bin/kurvix" "$prefix/share/applications/$app_id.desktop"
+check "the installed kurvix's windows carry the desktop entry's StartupWMClass on X11" \
+  announces_wm_class_on_x11 "$prefix/bin/kurvix" "$prefix/share/applications/$app_id.desktop"
 check "desktop-file-validate passes the desktop entry" \
   desktop_entry_valid "$prefix/share/applications/$app_id.desktop"
 check "appstreamcli passes the metainfo and the installed tree" metainfo_valid "$prefix"
