@@ -284,6 +284,12 @@ lintian_clean() {
   ! grep -E '^[EW]: ' "$work/lintian.log"
 }
 apt_installs_and_starts() {
+  # Runs of this check on one machine take turns with the system's one kurvix package; the lock
+  # is held until this script ends, after the package is removed again.
+  local lock=/tmp/kurvix-package-check.lock
+  [[ -e $lock ]] || { : >"$lock" && chmod 666 "$lock"; } 2>/dev/null
+  exec {package_lock}>>"$lock" || return 1
+  flock -w 900 "$package_lock" || { echo "another run kept the package lock for 15 minutes"; return 1; }
   if [[ $(dpkg-query -W -f='${Status}' kurvix 2>/dev/null) == "install ok installed" ]]; then
     echo "kurvix is installed on this machine already: its own install is left as it is"
     return 1
