@@ -11,7 +11,7 @@
 #include "windows/form/application.h"
 
 int main(int argc, char** argv) {
-    if (!HasDisplay(argc, argv)) {
+    if (!kurvix::HasDisplay(argc, argv)) {
         std::fputs("kurvix: no display to show the windows on (set DISPLAY or WAYLAND_DISPLAY)\n",
                    stderr);
         return 1;
@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
     // entry and its icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kurvix.Kurvix"));
     TApplication application;
-    StartUp(application);
+    kurvix::StartUp(application);
     return application.Run();
 }

@@ -70,8 +70,10 @@ if configure_and_build fuzz; then
     name=$(basename "$target")
     work=$(mktemp -d)
     cp -r "$root/fuzz/corpus/${name#fuzz_}/." "$work/" 2>/dev/null
+    # Room for the long seeds (texts past the field's 32767 characters); longer texts come
+    # from the scene target's stretched fields.
     check "$name for ${fuzz_seconds}s" "$target" -max_total_time="$fuzz_seconds" \
-      -print_final_stats=1 -close_fd_mask=1 "$work"
+      -max_len=65536 -print_final_stats=1 -close_fd_mask=1 "$work"
     rm -rf "$work"
   done
 else

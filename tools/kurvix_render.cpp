@@ -1,13 +1,29 @@
-// kurvix-render: what "Draw" does in one entry window, headless. See render_options.h for the
-// command line.
+// kurvix-render: what "Draw" does in one entry window, headless, or many such scenes in one run.
+// See render_options.h for the command line.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "tools/png_file.h"
+#include "tools/batch_run.h"
 #include "tools/render_options.h"
-#include "tools/render_scene.h"
+#include "tools/render_run.h"
+
+namespace {
+
+// The printed lines are output too: losing them must not pass as success.
+int CheckStandardOutput(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kurvix-render: cannot write standard output: %s\n",
+                     std::strerror(errno ? errno : EIO));
+        return std::max(status, kurvix::kRenderWriteFailed);
+    }
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,18 +31,30 @@ int main(int argc, char** argv) {
     const auto options = kurvix::ParseRenderOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
-        return 2;
+        return kurvix::kRenderBadUsage;
     }
 
-    kurvix::RenderScene scene(*options, [](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-    });
-    scene.Run();
-
-    if (options->pngPath && !kurvix::WritePng(scene.Raster(), *options->pngPath, error)) {
-        std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
-        return 1;
+    if (options->batchPath) {
+        const bool standardInput = *options->batchPath == "-";
+        std::FILE* in = standardInput ? stdin : std::fopen(options->batchPath->c_str(), "r");
+        if (!in) {
+            std::fprintf(stderr, "kurvix-render: cannot read %s: %s\n", options->batchPath->c_str(),
+                         std::strerror(errno));
+            return kurvix::kRenderBadUsage;
+        }
+        const int status = kurvix::RunBatch(in, stdout, stderr);
+        if (!standardInput) std::fclose(in);
+        return CheckStandardOutput(status);
     }
-    return 0;
+
+    const int status = kurvix::RenderAndWrite(
+        *options,
+        [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        },
+        [](const std::string& message) {
+            std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
+        });
+    return CheckStandardOutput(status);
 }

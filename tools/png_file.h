@@ -1,12 +1,26 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 #include "engine/canvas/raster_canvas.h"
+#include "tools/output_file.h"
 
 namespace kurvix {
 
-// Writes the canvas as an 8-bit RGB PNG; false (with `error` set) when the file can't be written.
-bool WritePng(const RasterCanvas& canvas, const std::string& path, std::string& error);
+// How the rows are compressed. The defaults were measured as the fastest whole run on the
+// example pictures for a file a little smaller than zlib's default level on RGB rows: filter
+// "up" turns the many repeated rows into zeros, which level 1 compresses as well as level 6
+// does unfiltered, in a third of the time.
+struct PngEncoding {
+    int level = 1;     // zlib level
+    int strategy = 0;  // zlib strategy (0 = Z_DEFAULT_STRATEGY)
+    int filter = 2;    // PNG filter type for every row (2 = up)
+    bool pack = true;  // fewest bits per palette index (else 8)
+};
+
+// Writes the canvas to `file` as an indexed PNG (an RGB one should it hold more than 256
+// colours); the decoded pixels are the canvas's. Write failures are recorded in `file`, whose
+// Commit reports them.
+void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding = {});
 
 }  // namespace kurvix

@@ -1,12 +1,19 @@
 #include "tools/render_options.h"
 
+#include <png.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
 namespace kurvix {
 namespace {
 
-constexpr std::int64_t kMaxPngPixels = std::int64_t{1} << 27;  // 512 MiB of pixels at most
+// libpng refuses wider or higher images unless its user limits are raised; a frame that could
+// not be written is refused before anything is drawn. The SVG keeps to the same sizes, which
+// bounds the number of grid lines it holds.
+constexpr std::int64_t kMaxPictureSide =
+    std::min<std::int64_t>({PNG_USER_WIDTH_MAX, PNG_USER_HEIGHT_MAX, PNG_UINT_31_MAX});
 
 std::optional<EntryWindow> WindowNamed(const std::string& figure) {
     if (figure == "parabola") return EntryWindow::Parabel;
@@ -32,8 +39,14 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
+std::int64_t PngRunBytes(std::int64_t width, std::int64_t height) {
+    // 4 bytes a pixel for the frame; a row of 4-byte pixels for the waiting fill; one index row
+    // of ours and libpng's own row; a byte a row for the fill's bookkeeping.
+    return 4 * width * height + 4 * width + 2 * (width + 1) + 5 * height;
+}
+
 std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> args,
-                                                std::string& error) {
+                                                std::string& error, bool inBatch) {
     RenderOptions options;
     bool haveFigure = false;
     const auto fail = [&](std::string message) {
@@ -64,6 +77,15 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
         } else if (arg == "--png") {
             if (!hasValue) return fail("--png needs a file name");
             options.pngPath = args[++i];
+        } else if (arg == "--svg") {
+            if (!hasValue) return fail("--svg needs a file name");
+            options.svgPath = args[++i];
+        } else if (arg == "--batch") {
+            if (inBatch) return fail("--batch cannot be used in a batch line");
+            if (!hasValue) return fail("--batch needs a file name or -");
+            if (args.size() != 2) return fail("--batch takes no other arguments");
+            options.batchPath = args[++i];
+            return options;
         } else {
             return fail("unknown argument '" + arg + "'");
         }
@@ -71,8 +93,14 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
     if (!haveFigure) return fail("--figure is required");
     if (options.fields.size() > FieldsOf(options.window).size())
         return fail("too many --field texts for this figure");
-    if (options.pngPath && std::int64_t{options.width} * options.height > kMaxPngPixels)
-        return fail("--size too large for --png");
+    if ((options.pngPath || options.svgPath) &&
+        std::max(options.width, options.height) > kMaxPictureSide)
+        return fail("--size: a picture is at most " + std::to_string(kMaxPictureSide) +
+                    " pixels wide and high");
+    if (options.pngPath && PngRunBytes(options.width, options.height) > kMaxPngRunBytes)
+        return fail("--size too large for --png: it would take " +
+                    std::to_string(PngRunBytes(options.width, options.height) >> 20) +
+                    " MiB, the limit is " + std::to_string(kMaxPngRunBytes >> 20) + " MiB");
     return options;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The command line of kurvix-render:
 //   kurvix-render --figure parabola|fracparabola|line|fracline|ellipse [--field TEXT]...
-//                 [--size WxH] [--repaint] [--ops] [--png FILE]
+//                 [--size WxH] [--repaint] [--ops] [--png FILE] [--svg FILE]
+//   kurvix-render --batch FILE|-
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,10 +22,19 @@ struct RenderOptions {
     bool repaint = false;
     bool ops = false;
     std::optional<std::string> pngPath;
+    std::optional<std::string> svgPath;
+    std::optional<std::string> batchPath;  // "-" for standard input; then nothing else is set
 };
 
-// On bad usage returns nullopt and sets `error` to a one-line message.
+// The memory a run with a PNG takes at its peak beyond the program itself, for a frame of this
+// size: the frame's pixels and the rows the drawing and the encoder keep.
+std::int64_t PngRunBytes(std::int64_t width, std::int64_t height);
+// The most PngRunBytes may be.
+constexpr std::int64_t kMaxPngRunBytes = std::int64_t{512} << 20;
+
+// On bad usage returns nullopt and sets `error` to a one-line message. `inBatch` refuses
+// --batch, for the lines of a batch.
 std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> args,
-                                                std::string& error);
+                                                std::string& error, bool inBatch = false);
 
 }  // namespace kurvix

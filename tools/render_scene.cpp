@@ -10,19 +10,21 @@ RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanva
       picture_(options.pngPath ? std::make_unique<RasterCanvas>(options.width, options.height)
                                : nullptr),
       raster_(picture_ ? picture_.get() : surface),
+      vector_(options.svgPath ? std::make_unique<SvgCanvas>(options.width, options.height)
+                              : nullptr),
       echo_(*this),
       plot_(echo_, *this, *this, *this) {
     const auto fields = FieldsOf(options_.window);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        texts_[std::string(fields[i].name)] =
-            i < options_.fields.size() ? options_.fields[i] : std::string(fields[i].initialText);
+        texts_.push_back(i < options_.fields.size() ? options_.fields[i]
+                                                    : std::string(fields[i].initialText));
     }
 }
 
 void RenderScene::Run() {
     // The picture starts as the program's first paint leaves it; that paint is not part of
     // what the scene prints.
-    if (options_.pngPath) Repaint();
+    if (options_.pngPath || options_.svgPath) Repaint();
     echoing_ = options_.ops;
 
     try {
@@ -39,27 +41,26 @@ void RenderScene::Run() {
 void RenderScene::Repaint() {
     plot_.FormPaint();
     const FrameBounds f = Bounds();
-    if (raster_)
-        raster_->DrawLoweredBevel(
-            {f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height});
+    const Rect frame{f.Left, f.Top, Coord{f.Left} + f.Width, Coord{f.Top} + f.Height};
+    if (raster_) raster_->DrawLoweredBevel(frame);
+    if (vector_) vector_->DrawLoweredBevel(frame);
 }
 
 FrameBounds RenderScene::Bounds() const {
     return {0, 0, options_.width, options_.height};
 }
 
-std::string RenderScene::Text(EntryWindow window, std::string_view field) const {
-    if (window != options_.window) return {};
-    const auto it = texts_.find(field);
-    return it == texts_.end() ? std::string() : it->second;
+std::string RenderScene::Text(EntryWindow window, std::size_t field) const {
+    if (window != options_.window || field >= texts_.size()) return {};
+    return texts_[field];
 }
 
 void RenderScene::Add(std::string_view line) {
     out_("INFO:" + std::string(line));
 }
 
-void RenderScene::RefuseField(std::string_view field) {
-    out_("REFUSED " + std::string(field));
+void RenderScene::RefuseField(std::size_t field) {
+    out_("REFUSED " + std::string(FieldsOf(options_.window)[field].name));
 }
 
 template <class Call>
@@ -70,6 +71,7 @@ void RenderScene::Echo::Forward(const Call& call) {
         scene_.recording_.Clear();
     }
     if (scene_.raster_) call(*scene_.raster_);
+    if (scene_.vector_) call(*scene_.vector_);
 }
 
 void RenderScene::Echo::SetBrushColor(Color color) {

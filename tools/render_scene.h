@@ -4,15 +4,16 @@
 // optionally one full repaint of the main window afterwards.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/canvas/raster_canvas.h"
 #include "engine/canvas/recording_canvas.h"
 #include "engine/plot/plot.h"
 #include "tools/render_options.h"
+#include "tools/svg_canvas.h"
 
 namespace kurvix {
 
@@ -24,15 +25,18 @@ class RenderScene final : private PlotFrame,
     using LineSink = std::function<void(std::string_view)>;
 
     // Lines (canvas calls with `ops`, "INFO:", "REFUSED", "ERROR", "PAINT") go to `out`. For a
-    // picture the scene draws on a raster of the frame's size; otherwise on `surface` if given
-    // (which may be larger than the frame, as a surface kept from scene to scene is).
+    // PNG the scene draws on a raster of the frame's size; otherwise on `surface` if given
+    // (which may be larger than the frame, as a surface kept from scene to scene is). For an SVG
+    // it draws on a vector canvas as well.
     RenderScene(const RenderOptions& options, LineSink out, RasterCanvas* surface = nullptr);
 
     // Runs the scene; arithmetic failures are reported as "ERROR <message>." and end the draw.
     void Run();
 
-    // The raster drawn on; only when there is one.
-    const RasterCanvas& Raster() const { return *raster_; }
+    // The raster drawn on, or nullptr when the scene draws on none.
+    const RasterCanvas* Raster() const { return raster_; }
+    // The vector picture, or nullptr without an SVG file in the options.
+    SvgCanvas* Vector() { return vector_.get(); }
 
   private:
     // A canvas that prints each call, then draws it on the raster.
@@ -54,18 +58,19 @@ class RenderScene final : private PlotFrame,
     };
 
     FrameBounds Bounds() const override;
-    std::string Text(EntryWindow window, std::string_view field) const override;
+    std::string Text(EntryWindow window, std::size_t field) const override;
     void Add(std::string_view line) override;
-    void RefuseField(std::string_view field) override;
+    void RefuseField(std::size_t field) override;
     void BringUpInfo() override {}
 
     void Repaint();
 
     RenderOptions options_;
     LineSink out_;
-    std::map<std::string, std::string, std::less<>> texts_;  // the chosen window's fields
+    std::vector<std::string> texts_;  // the chosen window's fields, in table order
     std::unique_ptr<RasterCanvas> picture_;
     RasterCanvas* raster_;
+    std::unique_ptr<SvgCanvas> vector_;
     RecordingCanvas recording_;
     bool echoing_ = false;
     Echo echo_;

@@ -1,8 +1,8 @@
 #pragma once
-// A canvas over a 32-bit pixel buffer (opaque 0xFFRRGGBB, row-major, no padding, so it can be
-// shown as an ARGB32 image as it stands). Every operation is
-// clipped to the buffer and to an optional clip rectangle before it is rasterised, so a line or
-// an ellipse that reaches far off the buffer costs only the pixels it lights.
+// A canvas over a 32-bit pixel buffer (0xFFRRGGBB, row-major, no padding, so it can be shown as
+// an RGB32 image as it stands). Every operation is clipped to the buffer and to an optional clip
+// rectangle before it is rasterised, so a line or an ellipse that reaches far off the buffer
+// costs only the pixels it lights.
 
 #include <cstdint>
 #include <vector>

@@ -65,6 +65,8 @@ def run(binary):
         main = reader.wait_window("Kurvix", 10)
         expect(reader.windows() == ["Kurvix"],
                f"right after start-up the screen reader finds {reader.windows()}")
+        expect(main.getRole() == reader.pyatspi.ROLE_FRAME,
+               f"the main window reads as a {main.getRoleName()}")
         print(f'application "{application.name}" with its main window "{main.name}"')
 
         pyatspi = reader.pyatspi
@@ -90,6 +92,9 @@ def run(binary):
                 memo = reader.find(window, name="about Kurvix")
                 expect(memo is not None and reader.text(memo).startswith("Kurvix\n"),
                        "the About box's text is not readable by its name")
+            role = reader.pyatspi.ROLE_DIALOG if caption == "About Kurvix" else \
+                reader.pyatspi.ROLE_FRAME
+            expect(window.getRole() == role, f'"{caption}" reads as a {window.getRoleName()}')
             read.add(caption + (" (fraction)" if "Fraction" in path else ""))
             print(f'"{caption}" by {" > ".join(path)}: {len(edits)} edit boxes read')
         expect(len(read) == 8, f"read {len(read)} windows: {sorted(read)}")

@@ -1,4 +1,5 @@
-// What assistive technology reads in the windows: each window by its caption, the formula
+// What assistive technology reads in the windows: each window as a frame (the About box as a
+// dialog) by its caption, the formula
 // windows in reading order with fraction bars as "over", and the two text boxes by name.
 
 #include <QAccessible>
@@ -60,7 +61,9 @@ TEST_P(ReadingTest, TheWindowReadsAsItsFormula) {
     const ReadingCase& c = GetParam();
     Start();
     TForm* form = c.form();
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form)->text(QAccessible::Name), c.caption);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+    EXPECT_EQ(window->text(QAccessible::Name), c.caption);
+    EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(ReadingOrder(form), c.reads);
 }
 
@@ -99,6 +102,9 @@ using MemoReadingTest = ProgramTest;
 
 TEST_F(MemoReadingTest, TheTwoTextBoxesAreNamedAndReadTheirText) {
     Start();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form1)->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(InfoForm)->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(AboutBox)->role(), QAccessible::Dialog);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(InfoForm->Memo1)->text(QAccessible::Name),
               "root reports");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(AboutBox->Memo1)->text(QAccessible::Name),
@@ -112,7 +118,8 @@ TEST_F(MemoReadingTest, TheTwoTextBoxesAreNamedAndReadTheirText) {
     TypeInto(ParabelForm->edit3, "2");
     Click(ParabelForm->Button1);
 
-    EXPECT_EQ(AccessibleText(InfoForm->Memo1), "\nroot 1: 1.00000000\nroot 2: 2.00000000");
+    // The memo's own empty first line, then the report: its empty line and the two roots.
+    EXPECT_EQ(AccessibleText(InfoForm->Memo1), "\n\nroot 1: 1.00000000\nroot 2: 2.00000000");
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ TBevel::TBevel(QWidget* parent, const QString& name, QRect bounds, TBevelStyle s
 
 void TBevel::paintEvent(QPaintEvent*) {
     const bool raised = style_ == TBevelStyle::bsRaised;
-    const QColor leftTop = ToQColor(raised ? kurvix::clBtnHighlight : kurvix::clBtnShadow);
-    const QColor rightBottom = ToQColor(raised ? kurvix::clBtnShadow : kurvix::clBtnHighlight);
+    const QColor leftTop = kurvix::ToQColor(raised ? kurvix::clBtnHighlight : kurvix::clBtnShadow);
+    const QColor rightBottom =
+        kurvix::ToQColor(raised ? kurvix::clBtnShadow : kurvix::clBtnHighlight);
     const int right = width() - 1;
     const int bottom = height() - 1;
     QPainter painter(this);

@@ -7,30 +7,44 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
-#include "windows/form/application.h"
-#include "windows/form/form_stack.h"
 #include "windows/form/guarded.h"
 #include "windows/form/paint_surface.h"
+#include "windows/form/window_role.h"
 
 namespace {
 
+// Every window is a plain top-level window with no owner: clicking the main window must bring
+// it in front of the others. Qt would make a tool window or a dialog without a parent
+// transient for the application's group, and so would window managers for a window typed as
+// a utility window or a dialog: they keep such windows above the main window, and compositors
+// place them on their own. The caption's buttons come from the flags alone.
 Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
-    constexpr Qt::WindowFlags smallCaptionCloseOnly =
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     switch (style) {
-        case bsSizeable:
+        case TFormBorderStyle::bsSizeable:
             return Qt::Window;
-        case bsToolWindow:
-        case bsSizeToolWin:
-            return smallCaptionCloseOnly;
-        case bsDialog:
-            return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        case TFormBorderStyle::bsToolWindow:
+        case TFormBorderStyle::bsSizeToolWin:
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint;
+        case TFormBorderStyle::bsDialog:
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     }
     return Qt::Window;
 }
 
 // Where the window system puts a new window that asks for a default place.
 constexpr int kDefaultPlaceOffset = 40;
+
+// The program's windows from bottom to top.
+std::vector<TForm*>& Stack() {
+    static std::vector<TForm*> stack;
+    return stack;
+}
+
+void BringToTop(TForm* form) {
+    std::erase(Stack(), form);
+    Stack().push_back(form);
+}
 
 }  // namespace
 
@@ -44,8 +58,10 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     setWindowTitle(caption);
     // Closing any window but the main one only hides it; the program decides when to end.
     setAttribute(Qt::WA_QuitOnClose, false);
-    FormStack::Instance().Add(this);
-    if (position_ == poDefault) {
+    // A new window starts at the bottom.
+    Stack().insert(Stack().begin(), this);
+    SetWindowRole(this, borderStyle_ == TFormBorderStyle::bsDialog);
+    if (position_ == TPosition::poDefault) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
         move(origin + QPoint(kDefaultPlaceOffset, kDefaultPlaceOffset));
@@ -55,7 +71,7 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
 }
 
 TForm::~TForm() {
-    FormStack::Instance().Remove(this);
+    std::erase(Stack(), this);
 }
 
 void TForm::SetVisible(bool value) {
@@ -64,7 +80,7 @@ void TForm::SetVisible(bool value) {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
-        FormStack::Instance().BringToTop(this);
+        BringToTop(this);
         show();
         raise();
         activateWindow();
@@ -74,7 +90,7 @@ void TForm::SetVisible(bool value) {
     const bool wasActive = isActiveWindow();
     hide();
     if (wasActive) {
-        if (TForm* next = FormStack::Instance().TopmostVisible(this)) next->activateWindow();
+        if (TForm* next = TopmostVisible(this)) next->activateWindow();
     }
 }
 
@@ -122,6 +138,30 @@ void TForm::ScreenAreaUncovered(const QRegion& area) {
     surface_->Invalidate(area.translated(-origin) & surface_->rect());
 }
 
+TForm* TForm::TopmostVisible(const TForm* except) {
+    const std::vector<TForm*>& stack = Stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (*it != except && (*it)->Visible()) return *it;
+    }
+    return nullptr;
+}
+
+void TForm::UncoverAll(const QRegion& area) {
+    if (area.isEmpty()) return;
+    for (TForm* form : Stack()) {
+        if (form->Visible()) form->ScreenAreaUncovered(area);
+    }
+}
+
+void TForm::UncoverBelow(const QRegion& area) const {
+    if (area.isEmpty()) return;
+    const std::vector<TForm*>& stack = Stack();
+    const auto at = std::find(stack.begin(), stack.end(), this);
+    for (auto it = stack.begin(); it != at; ++it) {
+        if ((*it)->Visible()) (*it)->ScreenAreaUncovered(area);
+    }
+}
+
 void TForm::SetMenu(QMenuBar* menu) {
     menu_ = menu;
     menu_->setParent(this);
@@ -165,25 +205,19 @@ void TForm::SetTabOrder(const std::vector<QWidget*>& order) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    if (Application && Application->MainForm() == this) {
-        event->accept();
-        Application->Terminate();
-        return;
-    }
-    if (Application && Application->Terminated()) {
+    if (closeHook_ && closeHook_()) {
         event->accept();
         return;
     }
-    // The close box of a secondary window hides it; everything in it stays for the next showing.
     event->ignore();
-    RunGuarded([this] { SetVisible(false); });
+    kurvix::RunGuarded([this] { SetVisible(false); });
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutClient();
     FrameChanged();
-    RunGuarded([this] { FormResize(); });
+    kurvix::RunGuarded([this] { FormResize(); });
 }
 
 void TForm::moveEvent(QMoveEvent* event) {
@@ -201,7 +235,7 @@ void TForm::hideEvent(QHideEvent* event) {
     if (lastFrame_.isNull()) return;
     const QRegion uncovered(lastFrame_);
     lastFrame_ = QRect();
-    FormStack::Instance().Uncover(this, uncovered);
+    UncoverBelow(uncovered);
 }
 
 void TForm::changeEvent(QEvent* event) {
@@ -216,7 +250,8 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 bool TForm::FixedSize() const {
-    return borderStyle_ == bsToolWindow || borderStyle_ == bsDialog;
+    return borderStyle_ == TFormBorderStyle::bsToolWindow ||
+           borderStyle_ == TFormBorderStyle::bsDialog;
 }
 
 int TForm::MenuHeight(int width) const {
@@ -246,7 +281,7 @@ void TForm::LayoutClient() {
 }
 
 void TForm::PlaceAtFirstShowing() {
-    if (shownBefore_ || position_ != poScreenCenter) return;
+    if (shownBefore_ || position_ != TPosition::poScreenCenter) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     // Centring needs the outer size: the native window is made now, so its frame is known.
@@ -259,12 +294,12 @@ void TForm::FrameChanged() {
     if (!Visible()) return;
     const QRect frame = frameGeometry();
     if (!lastFrame_.isNull() && frame != lastFrame_)
-        FormStack::Instance().Uncover(this, QRegion(lastFrame_) - QRegion(frame));
+        UncoverBelow(QRegion(lastFrame_) - QRegion(frame));
     lastFrame_ = frame;
 }
 
 void TForm::Activated() {
-    FormStack::Instance().BringToTop(this);
+    BringToTop(this);
     if (focusGiven_) return;  // later activations: Qt gives the focus back to the last control
     focusGiven_ = true;
     for (const QPointer<QWidget>& control : tabOrder_) {

@@ -1,21 +1,26 @@
 #pragma once
 // The base of every window of the program: a top-level window with no parent window, and the
 // window rules the program relies on — showing and hiding, outer frame and client area, first
-// placement, closing, activation and focus, and the repaint of what a window uncovers.
+// placement, closing, activation and focus, and the repaint of what a window uncovers. The
+// windows are kept from bottom to top as they were last raised or activated: that order decides
+// which window takes the activation when the active one is hidden, and which windows a hidden or
+// moved window uncovers (those below it).
 
 #include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
+#include "windows/form/button.h"
 #include "windows/form/design_scale.h"
 #include "windows/form/form_styles.h"
 
 class QMenuBar;
 class TPaintSurface;
 
-class TForm : public QWidget {
+class TForm : public QWidget, public TModalResultWindow {
   public:
     ~TForm() override;
 
@@ -39,22 +44,28 @@ class TForm : public QWidget {
     void SetClientWidth(int value);
     int ClientHeight() const;
     void SetClientHeight(int value);
-    // The main window ends the program; any other window is hidden.
+    // As the close box: the close hook decides whether the window really closes.
     void Close() { close(); }
+    // Asked at every close; when it returns true the window closes for real (the program is
+    // ending). Without a hook, or when it returns false, the window is only hidden, and
+    // everything in it stays for the next showing.
+    void SetCloseHook(std::function<bool()> hook) { closeHook_ = std::move(hook); }
 
     int ModalResult() const { return modalResult_; }
-    void SetModalResult(int value) { modalResult_ = value; }
+    void SetModalResult(int value) override { modalResult_ = value; }
 
-    TFormBorderStyle BorderStyle() const { return borderStyle_; }
-    TPosition Position() const { return position_; }
     const DesignScale& Scale() const { return scale_; }
     // The parent of the window's controls.
     QWidget* Client() const { return client_; }
-    TPaintSurface* PaintSurface() const { return surface_; }
-    QMenuBar* Menu() const { return menu_; }
 
     // Another window of the program no longer covers `area` (screen coordinates).
     void ScreenAreaUncovered(const QRegion& area);
+
+    // The topmost visible window other than `except`, or nullptr.
+    static TForm* TopmostVisible(const TForm* except = nullptr);
+    // A window above all of ours (the error box) no longer covers `area`: every visible window
+    // repaints what it shows there.
+    static void UncoverAll(const QRegion& area);
 
   protected:
     TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition position,
@@ -81,6 +92,9 @@ class TForm : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
+    // This window no longer covers `area`: the visible windows below it repaint what they show
+    // there.
+    void UncoverBelow(const QRegion& area) const;
     bool FixedSize() const;
     int MenuHeight(int width) const;
     QSize FrameExtra() const;
@@ -102,6 +116,7 @@ class TForm : public QWidget {
     bool shownBefore_ = false;
     bool focusGiven_ = false;
     int modalResult_ = 0;
+    std::function<bool()> closeHook_;
     QRect lastFrame_;      // the frame on screen; null while hidden
     QSize designedOuter_;  // the outer size to give the window once its frame is known
 };

@@ -1,0 +1,61 @@
+#include "tools/batch_run.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tools/render_options.h"
+#include "tools/render_run.h"
+#include "tools/scene_line.h"
+
+namespace kurvix {
+namespace {
+
+// One line of the input, without its newline; false at the end.
+bool ReadLine(std::FILE* in, std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::getc(in)) != EOF && c != '\n') line += char(c);
+    return c != EOF || !line.empty();
+}
+
+}  // namespace
+
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
+    int status = kRenderOk;
+    std::string line;
+    for (long number = 1; ReadLine(in, line); ++number) {
+        if (IsBlankSceneLine(line)) continue;
+        const std::string prefix = std::to_string(number) + ": ";
+        const auto report = [&](const std::string& message) {
+            // Keeps the order of the two streams when both go to one terminal or file.
+            std::fflush(out);
+            std::fprintf(err, "kurvix-render: line %ld: %s\n", number, message.c_str());
+        };
+        std::string error;
+        const auto words = SplitSceneLine(line, error);
+        const auto options =
+            words ? ParseRenderOptions(*words, error, /*inBatch=*/true) : std::nullopt;
+        if (!options) {
+            report(error);
+            status = std::max(status, kRenderBadUsage);
+            continue;
+        }
+        const int result = RenderAndWrite(
+            *options,
+            [&](std::string_view text) {
+                std::fwrite(prefix.data(), 1, prefix.size(), out);
+                std::fwrite(text.data(), 1, text.size(), out);
+                std::fputc('\n', out);
+            },
+            report);
+        status = std::max(status, result);
+    }
+    if (std::ferror(in)) {
+        std::fflush(out);
+        std::fprintf(err, "kurvix-render: reading the batch failed\n");
+        status = std::max(status, kRenderWriteFailed);
+    }
+    return status;
+}
+
+}  // namespace kurvix

@@ -1,0 +1,23 @@
+#pragma once
+// One kurvix-render scene from its options to its files: the scene's lines, then the pictures
+// it asks for, each written whole or not at all.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tools/render_options.h"
+
+namespace kurvix {
+
+// Exit statuses of kurvix-render.
+constexpr int kRenderOk = 0;
+constexpr int kRenderWriteFailed = 1;
+constexpr int kRenderBadUsage = 2;
+
+// Runs the scene, sending its lines to `out` and any failure to write a picture, as a one-line
+// message, to `fail`; kRenderOk or kRenderWriteFailed.
+int RenderAndWrite(const RenderOptions& options, const std::function<void(std::string_view)>& out,
+                   const std::function<void(const std::string&)>& fail);
+
+}  // namespace kurvix
