@@ -214,15 +214,10 @@ render_options_documented() {
   return $ok
 }
 
-# Every example of the renderer's man page runs and succeeds with the installed renderer (an
-# example of an option that this build does not have yet is named and left out).
+# Every example of the renderer's man page runs and succeeds with the installed renderer.
 render_examples_run() {
   local page=$1/share/man/man1/kurvix-render.1.gz ok=0 example count=0
   while IFS= read -r -d '' example; do
-    if [[ $example == *--batch* ]] && ! grep -q '"--batch"' "$root/tools/render_options.cpp"; then
-      echo "left out (no --batch in this build): $example"
-      continue
-    fi
     count=$((count + 1))
     (cd "$work" && PATH=$1/bin:$PATH bash -euo pipefail -c "$example" >/dev/null) ||
       { echo "example fails: $example"; ok=1; }
