@@ -9,7 +9,7 @@ root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 jobs=${KURVIX_JOBS:-$(nproc)}
 "$root/scripts/install-deps.sh" build || exit 1
 "$root/scripts/install-deps.sh" packages desktop-file-utils appstream librsvg2-bin lintian \
-  dpkg-dev man-db python3 weston qt6-wayland || exit 1
+  dpkg-dev man-db python3 weston qt6-wayland xvfb x11-utils xdotool || exit 1
 
 app_id=org.kurvix.Kurvix
 build=$root/build
@@ -141,6 +141,29 @@ announces_desktop_entry_on_wayland() {
     { echo "application id '$app_id_seen' does not name $(basename "$2")"; return 1; }
 }
 
+# On X11 the desktop finds the menu entry of a window by the class of its WM_CLASS, which the
+# desktop entry names as StartupWMClass.
+announces_wm_class_on_x11() {
+  local wanted seen="" display id kurvix_pid
+  wanted=$(sed -n 's/^StartupWMClass=//p' "$2")
+  [[ -n "$wanted" ]] || { echo "no StartupWMClass in $2"; return 1; }
+  # Xvfb picks a free display and tells its number.
+  coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null; }
+  read -r -t 10 display <&"${XVFB[0]}" || { echo "Xvfb did not start"; return 1; }
+  DISPLAY=:$display "$1" >/dev/null 2>&1 &
+  kurvix_pid=$!
+  for _ in $(seq 50); do
+    for id in $(DISPLAY=:$display xdotool search --name '^Kurvix$' 2>/dev/null); do
+      seen=$(DISPLAY=:$display xprop -id "$id" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')
+      [[ -n "$seen" ]] && break 2
+    done
+    sleep 0.1
+  done
+  kill "$kurvix_pid" "$XVFB_PID" 2>/dev/null
+  wait "$kurvix_pid" "$XVFB_PID" 2>/dev/null
+  [[ "$seen" == "$wanted" ]] || { echo "WM_CLASS class '$seen', StartupWMClass '$wanted'"; return 1; }
+}
+
 desktop_entry_valid() {
   local out
   out=$(desktop-file-validate "$1" 2>&1) || { echo "$out"; return 1; }
@@ -191,15 +214,10 @@ render_options_documented() {
   return $ok
 }
 
-# Every example of the renderer's man page runs and succeeds with the installed renderer (an
-# example of an option that this build does not have yet is named and left out).
+# Every example of the renderer's man page runs and succeeds with the installed renderer.
 render_examples_run() {
   local page=$1/share/man/man1/kurvix-render.1.gz ok=0 example count=0
   while IFS= read -r -d '' example; do
-    if [[ $example == *--batch* ]] && ! grep -q '"--batch"' "$root/tools/render_options.cpp"; then
-      echo "left out (no --batch in this build): $example"
-      continue
-    fi
     count=$((count + 1))
     (cd "$work" && PATH=$1/bin:$PATH bash -euo pipefail -c "$example" >/dev/null) ||
       { echo "example fails: $example"; ok=1; }
@@ -224,6 +242,8 @@ check "the installed kurvix starts offscreen from the desktop entry's Exec line"
   starts_from_desktop_entry "$prefix/share/applications/$app_id.desktop" "$prefix/bin"
 check "the installed kurvix announces its desktop entry's name on Wayland" \
   announces_desktop_entry_on_wayland "$prefix/bin/kurvix" "$prefix/share/applications/$app_id.desktop"
+check "the installed kurvix's windows carry the desktop entry's StartupWMClass on X11" \
+  announces_wm_class_on_x11 "$prefix/bin/kurvix" "$prefix/share/applications/$app_id.desktop"
 check "desktop-file-validate passes the desktop entry" \
   desktop_entry_valid "$prefix/share/applications/$app_id.desktop"
 check "appstreamcli passes the metainfo and the installed tree" metainfo_valid "$prefix"
@@ -259,6 +279,12 @@ lintian_clean() {
   ! grep -E '^[EW]: ' "$work/lintian.log"
 }
 apt_installs_and_starts() {
+  # Runs of this check on one machine take turns with the system's one kurvix package; the lock
+  # is held until this script ends, after the package is removed again.
+  local lock=/tmp/kurvix-package-check.lock
+  [[ -e $lock ]] || { : >"$lock" && chmod 666 "$lock"; } 2>/dev/null
+  exec {package_lock}>>"$lock" || return 1
+  flock -w 900 "$package_lock" || { echo "another run kept the package lock for 15 minutes"; return 1; }
   if [[ $(dpkg-query -W -f='${Status}' kurvix 2>/dev/null) == "install ok installed" ]]; then
     echo "kurvix is installed on this machine already: its own install is left as it is"
     return 1
