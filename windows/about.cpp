@@ -28,9 +28,10 @@ TAboutBox::TAboutBox()
     Memo1->SetColor(kurvix::clBtnFace);
     Memo1->SetReadOnly(true);
     Memo1->SetScrollBars(ssNone);
+    // The notice is short enough to stay on one line at every density.
     Memo1->Lines().Assign({QStringLiteral("Kurvix"), QString(), QStringLiteral("Version 1.0"),
                            QStringLiteral("   32-bit, x86"), QString(),
-                           QStringLiteral("Copyright (c) 2026 the Kurvix developers")});
+                           QStringLiteral("(c) 2026 Kurvix developers")});
     Memo1->moveCursor(QTextCursor::Start);
 
     OKButton = new TButton(Client(), QStringLiteral("OKButton"), QStringLiteral("OK"));

@@ -15,6 +15,8 @@ TInfoForm::TInfoForm()
     Memo1->SetReadOnly(true);
     Memo1->SetScrollBars(ssBoth);
     Memo1->SetColor(kurvix::clBtnFace);
+    // The box starts with one empty line; every report is appended below it.
+    Memo1->Lines().Assign({QString()});
     SetTabOrder({Memo1});
     SetDesignOuterSize({230, 145});
 }

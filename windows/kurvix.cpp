@@ -1,5 +1,7 @@
 #include "windows/kurvix.h"
 
+#include <QApplication>
+
 #include "windows/about.h"
 #include "windows/ellipse.h"
 #include "windows/form/application.h"
@@ -40,6 +42,11 @@ TForm1::TForm1()
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // The bar's captions in the desktop's menu font, like the items of its drop-down menus;
+    // the window's own design font draws no text.
+    QFont menuFont = QApplication::font("QMenu");
+    menuFont.setResolveMask(QFont::AllPropertiesResolved);
+    MainMenu1->setFont(menuFont);
     File1 = AddSubmenu(MainMenu1, QStringLiteral("File1"), QStringLiteral("File"));
     Exit1 = AddCommand(File1, QStringLiteral("Exit1"), QStringLiteral("Exit"),
                        [this] { Exit1Click(); });

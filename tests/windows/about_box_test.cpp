@@ -1,8 +1,12 @@
 // The About box: its text, its place, and its keyboard rules.
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "tests/windows/program_fixture.h"
 #include "windows/about.h"
@@ -23,8 +27,8 @@ TEST_F(AboutBoxTest, ShowsNameAndVersionAndIsCentredAtItsFirstShowingOnly) {
     EXPECT_FALSE(lines[5].isEmpty());
     EXPECT_EQ(AboutBox->Left(), (1920 - AboutBox->Width()) / 2);
     EXPECT_EQ(AboutBox->Top(), (1080 - AboutBox->Height()) / 2);
-    EXPECT_EQ(AboutBox->ClientWidth(), 303);
-    EXPECT_EQ(AboutBox->ClientHeight(), 197);
+    EXPECT_EQ(QSize(AboutBox->ClientWidth(), AboutBox->ClientHeight()),
+              AboutBox->Scale()(QSize(303, 197)));
 
     AboutBox->SetLeft(50);
     AboutBox->SetTop(60);
@@ -64,6 +68,28 @@ TEST_F(AboutBoxTest, EnterInTheTextAndEscapeAnywhereDoNothing) {
     // Tab goes back to the button.
     KeyAtFocus(Qt::Key_Tab);
     EXPECT_EQ(Focused(), AboutBox->OKButton);
+}
+
+// Run at several screen densities (the test screen's): all six lines show whole, none wraps.
+TEST_F(AboutBoxTest, EveryLineOfTheTextIsFullyVisible) {
+    Start();
+    Choose(Form1->About2);
+    TMemo* memo = AboutBox->Memo1;
+    QAbstractTextDocumentLayout* layout = memo->document()->documentLayout();
+    const int visibleHeight = memo->viewport()->height();
+    ASSERT_EQ(memo->verticalScrollBar()->value(), 0);
+    // The lines stack from the document's top margin down.
+    qreal top = memo->document()->documentMargin();
+    int row = 0;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        SCOPED_TRACE(block.text().toStdString());
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "the line wraps";
+        EXPECT_LE(top + block.layout()->boundingRect().height(), visibleHeight)
+            << "the line is cut off below";
+        top += layout->blockBoundingRect(block).height();
+        ++row;
+    }
+    EXPECT_EQ(row, 6);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(ErrorBoxTest, ADivisionByZeroIsReportedOnceAndTheProgramGoesOn) {
     // What was done before the failure stays: the kind, the traced line y = x, the empty line.
     EXPECT_EQ(Form1->Plot().Figure(), fkParabola);
     EXPECT_TRUE(IsColor(340, 185, clBlack));
-    EXPECT_EQ(InfoLines(), QStringList({""}));
+    EXPECT_EQ(InfoLines(), QStringList({"", ""}));
 
     // The next event is handled as usual.
     TypeInto(ParabelForm->Edit1, "1");
@@ -86,7 +86,7 @@ TEST_F(ErrorBoxTest, ADivisionByZeroIsReportedOnceAndTheProgramGoesOn) {
     TypeInto(ParabelForm->edit3, "2");
     Click(ParabelForm->Button1);
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_EQ(InfoLines(), QStringList({"", "", "root 1: 1.00000000", "root 2: 2.00000000"}));
+    EXPECT_EQ(InfoLines(), QStringList({"", "", "", "root 1: 1.00000000", "root 2: 2.00000000"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMenu>
 #include <algorithm>
 #include <ostream>
@@ -163,6 +164,19 @@ TEST_F(MenuTest, HidingTheActiveWindowPassesTheActivationToTheTopmostRemainingOn
     Flush();
 
     EXPECT_EQ(QApplication::activeWindow(), ParabelForm);
+}
+
+TEST_F(MenuTest, TheMenuBarCaptionsAreInTheFontOfTheItemsBelowThem) {
+    Start();
+    const QFont bar = Form1->MainMenu1->font();
+    for (QMenu* popup : {Form1->File1, Form1->Function1, Form1->Normal1, Form1->Help1}) {
+        const QFont items = popup->font();
+        EXPECT_EQ(bar.family(), items.family()) << popup->objectName().toStdString();
+        EXPECT_EQ(QFontInfo(bar).pixelSize(), QFontInfo(items).pixelSize())
+            << popup->objectName().toStdString();
+    }
+    // The main window's design font is not the menu font here, so the bar does not inherit it.
+    ASSERT_NE(QFontInfo(Form1->font()).family(), QFontInfo(bar).family());
 }
 
 TEST_F(MenuTest, TheShowHandlerPlacesTheSecondaryWindowsNextToTheMainWindow) {

@@ -24,7 +24,11 @@ void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     qInstallMessageHandler(QuietPlatformNotes);
-    QByteArray platform = "offscreen:configfile=" KURVIX_TEST_SCREEN;
+    // KURVIX_TEST_SCREEN names another screen file, for the runs at other densities.
+    const QByteArray screen = qEnvironmentVariableIsSet("KURVIX_TEST_SCREEN")
+                                  ? qgetenv("KURVIX_TEST_SCREEN")
+                                  : QByteArray(KURVIX_TEST_SCREEN);
+    QByteArray platform = "offscreen:configfile=" + screen;
     char platformOption[] = "-platform";
     std::vector<char*> arguments{argv[0], platformOption, platform.data()};
     int argumentCount = int(arguments.size());
