@@ -118,8 +118,10 @@ TEST_F(MemoReadingTest, TheTwoTextBoxesAreNamedAndReadTheirText) {
     TypeInto(ParabelForm->edit3, "2");
     Click(ParabelForm->Button1);
 
-    // The memo's own empty first line, then the report: its empty line and the two roots.
-    EXPECT_EQ(AccessibleText(InfoForm->Memo1), "\n\nroot 1: 1.00000000\nroot 2: 2.00000000");
+    // What the screen reader reads is the memo's lines, the report's at the end.
+    const QString text = AccessibleText(InfoForm->Memo1);
+    EXPECT_EQ(text.toStdString(), InfoLines().join('\n').toStdString());
+    EXPECT_TRUE(text.endsWith("\n\nroot 1: 1.00000000\nroot 2: 2.00000000")) << text.toStdString();
 }
 
 }  // namespace
