@@ -42,11 +42,12 @@ void ReportSlowest() {
 constexpr std::size_t kHeaderSize = 9;
 constexpr std::size_t kLongestStretch = std::size_t{1} << 20;
 
-// 0..65535 onto 1..largest along the fourth power: half the codes give at most a sixteenth of the
-// largest size, and no step of the code skips a size.
+// 0..65535 onto 1..largest along the sixth power: half the codes give at most a 64th of the
+// largest size, one in five more than a quarter of it, and no step of the code skips a size.
 int FrameSize(std::uint8_t low, std::uint8_t high, int largest) {
     const long double share = (low | unsigned(high) << 8) / 65535.0L;
-    return 1 + int(share * share * share * share * (largest - 1));
+    const long double square = share * share;
+    return 1 + int(square * square * square * (largest - 1));
 }
 
 // A 16-bit code as a count: the top five bits pick a power of two (none, then 1, 2, 4 and so on

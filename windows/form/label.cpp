@@ -1,7 +1,7 @@
 #include "windows/form/label.h"
 
-#include <QEvent>
 #include <QPalette>
+#include <QShowEvent>
 
 #include "windows/form/system_colors.h"
 
@@ -21,10 +21,10 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, con
     lower();
 }
 
-bool TLabel::event(QEvent* event) {
-    const bool handled = QLabel::event(event);
-    // Sized to its caption just before its window first shows: measuring the caption loads the
-    // label's font, which the start-up of the program need not wait for.
-    if (event->type() == QEvent::Polish) adjustSize();
-    return handled;
+void TLabel::showEvent(QShowEvent* event) {
+    // Sized to its caption when its window shows, before the window is painted: measuring the
+    // caption loads the label's font, which the program's start-up need not wait for. (Widgets
+    // are polished right after the start-up, before the first paint, so not on polishing.)
+    adjustSize();
+    QLabel::showEvent(event);
 }

@@ -12,5 +12,5 @@ class TLabel : public QLabel {
            QPoint position, kurvix::Color color);
 
   protected:
-    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
