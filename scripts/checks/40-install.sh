@@ -231,6 +231,21 @@ for block in re.findall(r"^\.EX\n(.*?)^\.EE", roff, re.S | re.M):
   return $ok
 }
 
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+# The program's version, its newest release in the metadata and in the package's changelog and
+# its man pages agree.
+versions_agree() {
+  local metainfo changelog pages
+  metainfo=$(grep -o '<release version="[^"]*"' "$1/share/metainfo/$app_id.metainfo.xml" |
+    head -n 1 | cut -d'"' -f2)
+  changelog=$(zcat "$1/share/doc/kurvix/changelog.gz" | head -n 1 | sed -n 's/^kurvix (\([^)]*\)).*/\1/p')
+  pages=$(zcat "$1"/share/man/man1/*.1.gz | sed -n 's/^\.TH .* "Kurvix \([^"]*\)".*/\1/p' | sort -u)
+  [[ $metainfo == "$project_version" && $changelog == "$project_version" &&
+     $pages == "$project_version" ]] ||
+    { echo "project $project_version, metainfo $metainfo, changelog $changelog, man pages $pages"; return 1; }
+}
+
 echo "== install into a temporary prefix"
 check "cmake --install puts the programs, desktop entry, metainfo, icons and man pages in place" \
   installed_files
@@ -247,6 +262,8 @@ check "the installed kurvix's windows carry the desktop entry's StartupWMClass o
 check "desktop-file-validate passes the desktop entry" \
   desktop_entry_valid "$prefix/share/applications/$app_id.desktop"
 check "appstreamcli passes the metainfo and the installed tree" metainfo_valid "$prefix"
+check "the version is the same in the metadata, the changelog and the man pages" \
+  versions_agree "$prefix"
 check "the icons have the sizes of their folders" icons_sized "$prefix"
 check "the man pages format cleanly with all their sections" man_pages_read "$prefix"
 check "kurvix-render.1 explains every option" render_options_documented "$prefix"
@@ -262,7 +279,7 @@ make_package() {
   deb=${debs[0]}
   version=$(dpkg-deb -f "$deb" Version)
   arch=$(dpkg --print-architecture)
-  [[ $(basename "$deb") == "kurvix_${version}_${arch}.deb" && $version == 1.0 ]] ||
+  [[ $(basename "$deb") == "kurvix_${version}_${arch}.deb" && $version == "$project_version" ]] ||
     { echo "package named $(basename "$deb"), version $version"; return 1; }
   # shlibdeps found the libraries the programs link to.
   local depends
