@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kurvix {
+
 namespace {
 
 bool IsSet(const char* name) {
@@ -20,3 +22,5 @@ bool HasDisplay(int argc, char** argv) {
     }
     return false;
 }
+
+}  // namespace kurvix

@@ -1,22 +1,27 @@
 // The program's entry: start-up, then the event loop shows the main window and runs until the
 // main window is closed. Without a display there is nothing to show: the program says so and
-// ends.
+// ends. On a Wayland session the platform is chosen first (app/platform_choice.h).
 
 #include <QApplication>
 #include <cstdio>
 
 #include "app/display.h"
+#include "app/platform_choice.h"
 #include "app/startup.h"
 #include "windows/form/application.h"
 
 int main(int argc, char** argv) {
-    if (!HasDisplay(argc, argv)) {
+    if (!kurvix::HasDisplay(argc, argv)) {
         std::fputs("kurvix: no display to show the windows on (set DISPLAY or WAYLAND_DISPLAY)\n",
                    stderr);
         return 1;
     }
+    ApplyPlatformChoice(argc, argv);
     QApplication qtApplication(argc, argv);
+    // The installed desktop entry's name: a Wayland compositor matches the windows to the menu
+    // entry and its icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kurvix.Kurvix"));
     TApplication application;
-    StartUp(application);
+    kurvix::StartUp(application);
     return application.Run();
 }

@@ -10,6 +10,8 @@
 #include "windows/line.h"
 #include "windows/parabel.h"
 
+namespace kurvix {
+
 void StartUp(TApplication& application) {
     application.Initialize();
     application.SetTitle(QStringLiteral("Kurvix"));
@@ -22,3 +24,5 @@ void StartUp(TApplication& application) {
     application.CreateForm(Ellipseform);
     application.CreateForm(AboutBox);
 }
+
+}  // namespace kurvix

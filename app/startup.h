@@ -5,4 +5,8 @@
 
 class TApplication;
 
+namespace kurvix {
+
 void StartUp(TApplication& application);
+
+}  // namespace kurvix

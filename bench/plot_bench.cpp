@@ -11,8 +11,9 @@
 
 #include "bench/ratio_report.h"
 #include "engine/canvas/raster_canvas.h"
+#include "engine/plot/paint_main_window.h"
 #include "engine/plot/plot.h"
-#include "tools/render_scene.h"
+#include "scene/render_scene.h"
 
 namespace {
 
@@ -29,14 +30,11 @@ class Windows : public kurvix::PlotFrame,
   public:
     explicit Windows(std::vector<std::string> texts) : texts_(std::move(texts)) {}
     kurvix::FrameBounds Bounds() const override { return {0, 0, kWidth, kHeight}; }
-    std::string Text(kurvix::EntryWindow window, std::string_view field) const override {
-        const auto fields = kurvix::FieldsOf(window);
-        for (std::size_t i = 0; i < fields.size() && i < texts_.size(); ++i)
-            if (fields[i].name == field) return texts_[i];
-        return "1";
+    std::string Text(kurvix::EntryWindow, std::size_t field) const override {
+        return field < texts_.size() ? texts_[field] : "1";
     }
     void Add(std::string_view) override {}
-    void RefuseField(std::string_view) override {}
+    void RefuseField(std::size_t) override {}
     void BringUpInfo() override {}
 
   private:
@@ -61,8 +59,7 @@ void Repaint(benchmark::State& state, kurvix::EntryWindow window, std::vector<st
     plot.PressDraw(window, windows);
     const std::uint64_t before = allocations.load();
     for (auto _ : state) {
-        plot.FormPaint();
-        canvas.DrawLoweredBevel({0, 0, kWidth, kHeight});
+        kurvix::PaintMainWindow([&] { plot.FormPaint(); }, windows, canvas);
         benchmark::DoNotOptimize(canvas.Pixels());
         benchmark::ClobberMemory();
     }
@@ -90,14 +87,14 @@ void BM_RepaintEllipse(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintEllipse);
 
-// A whole scene as the scene fuzzer runs it, on the largest frame it uses: "Draw" and a repaint
-// on a surface kept from scene to scene.
-void BM_SceneOnLargestFrame(benchmark::State& state) {
+// A whole scene as the scene fuzzer runs it: "Draw" and a repaint on a surface kept from scene to
+// scene. The repaint's fill finds the fill of "Draw" still waiting and drops it.
+void Scene(benchmark::State& state, int width, int height) {
     kurvix::RenderOptions options;
     options.window = kurvix::EntryWindow::Parabel;
     options.fields = {"1", "-3", "2"};
-    options.width = 4000;
-    options.height = 3000;
+    options.width = width;
+    options.height = height;
     options.repaint = true;
     kurvix::RasterCanvas surface(options.width, options.height);
     for (auto _ : state) {
@@ -107,7 +104,29 @@ void BM_SceneOnLargestFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(surface.Pixels());
     }
 }
+
+// The largest frame the fuzzer used to draw.
+void BM_SceneOnLargestFrame(benchmark::State& state) {
+    Scene(state, 4000, 3000);
+}
 BENCHMARK(BM_SceneOnLargestFrame)->Unit(benchmark::kMillisecond);
+
+// Where half the width is a multiple of 40 (1920, 4000), the outermost pair of grid lines lands on
+// the rim, column 0, beside the fill; the other widths are the typical case.
+void BM_Scene1920x1080(benchmark::State& state) {
+    Scene(state, 1920, 1080);
+}
+BENCHMARK(BM_Scene1920x1080)->Unit(benchmark::kMillisecond);
+
+void BM_Scene1919x1080(benchmark::State& state) {
+    Scene(state, 1919, 1080);
+}
+BENCHMARK(BM_Scene1919x1080)->Unit(benchmark::kMillisecond);
+
+void BM_Scene3999x3000(benchmark::State& state) {
+    Scene(state, 3999, 3000);
+}
+BENCHMARK(BM_Scene3999x3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -134,5 +153,9 @@ int main(int argc, char** argv) {
                   "BM_RepaintSteepLine", "BM_RepaintParabola", 1.25},
             Ratio{"repaint of a parabola with a = 100 / repaint of y = x^2 - 3x + 2",
                   "BM_RepaintSteepParabola", "BM_RepaintParabola", 1.25},
+            Ratio{"Draw and repaint at 1920x1080 (grid line on column 0) / at 1919x1080",
+                  "BM_Scene1920x1080", "BM_Scene1919x1080", 1.1},
+            Ratio{"Draw and repaint at 4000x3000 (grid line on column 0) / at 3999x3000",
+                  "BM_SceneOnLargestFrame", "BM_Scene3999x3000", 1.1},
         });
 }

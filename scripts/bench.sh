@@ -5,8 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" bench
 build=$root/build-release
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build"
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release
 
 echo "== engine"
 "$build/bench/kurvix_bench" --benchmark_min_time=0.3 --benchmark_repetitions=7

@@ -37,14 +37,13 @@ check() {
   if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
 }
 
+# Configures and builds one preset of CMakePresets.json.
 configure_and_build() {
-  local dir=$1
-  shift
-  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
+  (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs")
 }
 
 echo "== build"
-if configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+if configure_and_build default; then
   echo "== tests"
   ctest --test-dir "$root/build" --output-on-failure -j "$jobs" 2>&1 | tee "$log"
   count_ctest
@@ -56,8 +55,7 @@ echo "== sanitizer build"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-if configure_and_build "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVIX_SANITIZE=ON \
-    -DKURVIX_BENCH=OFF; then
+if configure_and_build asan; then
   echo "== tests under sanitizers"
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE desktop 2>&1 | tee "$log"
   count_ctest
@@ -66,15 +64,16 @@ else
 fi
 
 echo "== fuzz build"
-if configure_and_build "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DKURVIX_FUZZ=ON -DKURVIX_WINDOWS=OFF -DKURVIX_BENCH=OFF; then
+if configure_and_build fuzz; then
   for target in "$root"/build-fuzz/fuzz/fuzz_*; do
     [[ -x "$target" ]] || continue
     name=$(basename "$target")
     work=$(mktemp -d)
     cp -r "$root/fuzz/corpus/${name#fuzz_}/." "$work/" 2>/dev/null
+    # Room for the long seeds (texts past the field's 32767 characters); longer texts come
+    # from the scene target's stretched fields.
     check "$name for ${fuzz_seconds}s" "$target" -max_total_time="$fuzz_seconds" \
-      -print_final_stats=1 -close_fd_mask=1 "$work"
+      -max_len=65536 -print_final_stats=1 -close_fd_mask=1 "$work"
     rm -rf "$work"
   done
 else

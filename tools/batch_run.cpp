@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/render_options.h"
+#include "scene/render_options.h"
 #include "tools/render_run.h"
 #include "tools/scene_line.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/render_options.h"
 #include "tools/batch_run.h"
-#include "tools/render_options.h"
 #include "tools/render_run.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "scene/render_scene.h"
 #include "tools/output_file.h"
 #include "tools/png_file.h"
-#include "tools/render_scene.h"
 
 namespace kurvix {
 
@@ -18,8 +18,11 @@ int RenderAndWrite(const RenderOptions& options, const std::function<void(std::s
     std::string error;
     if (options.pngPath) {
         OutputFile file;
-        if (file.Open(*options.pngPath, error)) {
-            WritePng(scene.Raster(), file);
+        const RasterCanvas* picture = scene.Raster();
+        if (!picture) {
+            error = "no picture was drawn";
+        } else if (file.Open(*options.pngPath, error)) {
+            WritePng(*picture, file);
             if (file.Commit(error)) error.clear();
         }
         if (!error.empty()) {
@@ -30,8 +33,11 @@ int RenderAndWrite(const RenderOptions& options, const std::function<void(std::s
     if (options.svgPath) {
         error.clear();
         OutputFile file;
-        if (file.Open(*options.svgPath, error)) {
-            file.Write(scene.Vector().Document());
+        SvgCanvas* vector = scene.Vector();
+        if (!vector) {
+            error = "no picture was drawn";
+        } else if (file.Open(*options.svgPath, error)) {
+            file.Write(vector->Document());
             if (file.Commit(error)) error.clear();
         }
         if (!error.empty()) {

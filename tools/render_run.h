@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/render_options.h"
+#include "scene/render_options.h"
 
 namespace kurvix {
 

@@ -9,7 +9,7 @@ TEllipseform::TEllipseform()
         AddSymbol(QStringLiteral("Label5"), {13, 14}, QStringLiteral("x"), "MS Sans Serif", 16);
     Label6 = AddSymbol(QStringLiteral("Label6"), {21, 7}, QStringLiteral("2"), "MS Sans Serif", 15);
     Label4 = AddBar(QStringLiteral("Label4"), {4, 28});
-    Edit1 = AddEdit("Edit1", {7, 46, 20, 24});
+    Edit1 = AddEdit(0, {7, 46, 20, 24});
     Label1 =
         AddSymbol(QStringLiteral("Label1"), {28, 39}, QStringLiteral("2"), "MS Sans Serif", 15);
     Label10 =
@@ -18,7 +18,7 @@ TEllipseform::TEllipseform()
         AddSymbol(QStringLiteral("Label8"), {59, 13}, QStringLiteral("y"), "MS Sans Serif", 16);
     Label7 = AddSymbol(QStringLiteral("Label7"), {67, 7}, QStringLiteral("2"), "MS Sans Serif", 15);
     Label3 = AddBar(QStringLiteral("Label3"), {50, 28});
-    Edit2 = AddEdit("Edit2", {52, 46, 20, 24});
+    Edit2 = AddEdit(1, {52, 46, 20, 24});
     Label2 =
         AddSymbol(QStringLiteral("Label2"), {73, 39}, QStringLiteral("2"), "MS Sans Serif", 15);
     Label9 =

@@ -1,34 +1,16 @@
 #include "windows/engine_links.h"
 
-#include "windows/ellipse.h"
-#include "windows/frac_line.h"
-#include "windows/frac_parabel.h"
+#include "windows/entry_form.h"
 #include "windows/info.h"
-#include "windows/line.h"
-#include "windows/parabel.h"
 
-TEntryForm* EntryFormOf(kurvix::EntryWindow window) {
-    switch (window) {
-        case kurvix::EntryWindow::Parabel:
-            return ParabelForm;
-        case kurvix::EntryWindow::FracParabel:
-            return FParabelForm;
-        case kurvix::EntryWindow::Line:
-            return Lineform;
-        case kurvix::EntryWindow::FracLine:
-            return FLineForm;
-        case kurvix::EntryWindow::Ellipse:
-            return Ellipseform;
-    }
-    return nullptr;
-}
+namespace kurvix {
 
-kurvix::FrameBounds Bevel1Frame::Bounds() const {
+FrameBounds Bevel1Frame::Bounds() const {
     return {bevel_.Left(), bevel_.Top(), bevel_.Width(), bevel_.Height()};
 }
 
-std::string EntryFieldTexts::Text(kurvix::EntryWindow window, std::string_view field) const {
-    const TEntryForm* form = EntryFormOf(window);
+std::string EntryFieldTexts::Text(EntryWindow window, std::size_t field) const {
+    const TEntryForm* form = TEntryForm::Of(window);
     return form ? form->FieldText(field) : std::string();
 }
 
@@ -36,3 +18,5 @@ void InfoMemoLines::Add(std::string_view line) {
     if (InfoForm)
         InfoForm->Memo1->Lines().Add(QString::fromLatin1(line.data(), qsizetype(line.size())));
 }
+
+}  // namespace kurvix

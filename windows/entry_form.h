@@ -6,9 +6,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/plot/entry_windows.h"
 #include "engine/plot/plot_ports.h"
@@ -19,16 +21,21 @@
 
 class TEntryForm : public TForm, public kurvix::EntryWindowActions {
   public:
+    ~TEntryForm() override;
+
+    // The entry window constructed for `window`, while it exists; otherwise nullptr.
+    static TEntryForm* Of(kurvix::EntryWindow window);
+
     kurvix::EntryWindow Window() const { return window_; }
-    // The edit box of that name ("Edit1", "edit2", ...), or nullptr.
-    TEdit* Field(std::string_view name) const;
-    std::string FieldText(std::string_view name) const;
+    // The edit box of a row of the window's field table.
+    TEdit* Field(std::size_t row) const { return fields_[row]; }
+    std::string FieldText(std::size_t row) const;
 
     // "Draw": the zero checks, then the figure, in this window's own order of steps.
     void Button1Click();
 
     // A field refused by "Draw" turns red.
-    void RefuseField(std::string_view field) override;
+    void RefuseField(std::size_t row) override;
     // Hides the info window and shows it again: it comes up in front, active.
     void BringUpInfo() override;
 
@@ -41,10 +48,11 @@ class TEntryForm : public TForm, public kurvix::EntryWindowActions {
     TLabel* AddSymbol(const QString& name, QPoint designPosition, const QString& caption,
                       std::string_view face, int designHeight);
     // A fraction bar: a row of underscores in the window font, shown in the gap between a
-    // numerator box and its denominator box.
+    // numerator box and its denominator box. Assistive technology reads it as "over".
     TLabel* AddBar(const QString& name, QPoint designPosition);
-    // The edit box of a field of this window; its text and accessible name come with the field.
-    TEdit* AddEdit(std::string_view name, QRect designBounds);
+    // The edit box of a row of this window's field table; its name, text and accessible name
+    // come with the row.
+    TEdit* AddEdit(std::size_t row, QRect designBounds);
     TButton* AddDrawButton(QRect designBounds);
     // Runs `handler` on every change of the field's text (OnChange).
     void OnChange(TEdit* field, std::function<void()> handler);
@@ -53,5 +61,11 @@ class TEntryForm : public TForm, public kurvix::EntryWindowActions {
     static void ShowZeroCheck(TEdit& field);
 
   private:
+    // Controls are read out in the order they are added, which is the formula's order.
+    template <typename Control>
+    Control* Read(Control* control);
+
     kurvix::EntryWindow window_;
+    std::vector<QWidget*> readingOrder_;
+    std::vector<TEdit*> fields_;  // one a row of the window's field table
 };

@@ -5,15 +5,18 @@
 TInfoForm* InfoForm = nullptr;
 
 TInfoForm::TInfoForm()
-    : TForm(QStringLiteral("Parabel Info"), bsSizeToolWin, poDefaultPosOnly,
-            DesignScale::ForScreen(120)) {
+    : TForm(QStringLiteral("Parabel Info"), TFormBorderStyle::bsSizeToolWin,
+            TPosition::poDefaultPosOnly, DesignScale::ForScreen(120)) {
     setObjectName(QStringLiteral("InfoForm"));
-    setFont(DesignFont("MS Sans Serif", 13, Scale()));
+    setFont(kurvix::DesignFont("MS Sans Serif", 13, Scale()));
     Memo1 = new TMemo(Client(), QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("root reports"));
     Memo1->setGeometry(Scale()(QRect(0, 0, 217, 113)));
     Memo1->SetReadOnly(true);
-    Memo1->SetScrollBars(ssBoth);
+    Memo1->SetScrollBars(TScrollStyle::ssBoth);
     Memo1->SetColor(kurvix::clBtnFace);
+    // The box starts with one empty line; every report is appended below it.
+    Memo1->Lines().Assign({QString()});
     SetTabOrder({Memo1});
     SetDesignOuterSize({230, 145});
 }

@@ -1,5 +1,8 @@
 #include "windows/kurvix.h"
 
+#include <QApplication>
+
+#include "engine/plot/paint_main_window.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
 #include "windows/form/application.h"
@@ -22,46 +25,52 @@ constexpr int kFirstClientHeight = 450;
 }  // namespace
 
 TForm1::TForm1()
-    : TForm(QStringLiteral("Kurvix"), bsSizeable, poDefault, DesignScale::ForScreen(120)),
-      canvas_(kFirstClientWidth, kFirstClientHeight),
-      surface_(new TPaintSurface(canvas_,
+    : TForm(QStringLiteral("Kurvix"), TFormBorderStyle::bsSizeable, TPosition::poDefault,
+            DesignScale::ForScreen(120)),
+      surface_(new TPaintSurface(kFirstClientWidth, kFirstClientHeight,
                                  [this] {
-                                     FormPaint();
-                                     // The frame control paints its outline after the handler.
-                                     Bevel1.Paint(canvas_);
+                                     kurvix::PaintMainWindow([this] { FormPaint(); }, frame_,
+                                                             surface_->Canvas());
                                  })),
       Bevel1(*surface_, Scale()(QRect(0, 0, 393, 353))),
       frame_(Bevel1),
-      plot_(canvas_, frame_, fields_, info_) {
+      plot_(surface_->Canvas(), frame_, fields_, info_) {
     setObjectName(QStringLiteral("Form1"));
-    setFont(DesignFont("MS Sans Serif", 13, Scale()));
+    setFont(kurvix::DesignFont("MS Sans Serif", 13, Scale()));
     surface_->setObjectName(QStringLiteral("Surface"));
     SetPaintSurface(surface_);
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    File1 = AddSubmenu(MainMenu1, QStringLiteral("File1"), QStringLiteral("File"));
-    Exit1 = AddCommand(File1, QStringLiteral("Exit1"), QStringLiteral("Exit"),
-                       [this] { Exit1Click(); });
-    Function1 = AddSubmenu(MainMenu1, QStringLiteral("Function1"), QStringLiteral("Function"));
-    Normal1 = AddSubmenu(Function1, QStringLiteral("Normal1"), QStringLiteral("Normal"));
-    Parabel1 = AddCommand(Normal1, QStringLiteral("Parabel1"), QStringLiteral("Parabel"),
-                          [this] { parabel1Click(); });
-    Line1 = AddCommand(Normal1, QStringLiteral("Line1"), QStringLiteral("Line"),
-                       [this] { Line1Click(); });
-    Ellipse1 = AddCommand(Normal1, QStringLiteral("Ellipse1"), QStringLiteral("Ellipse"),
-                          [this] { Ellipse1Click(); });
-    Fraction1 = AddSubmenu(Function1, QStringLiteral("Fraction1"), QStringLiteral("Fraction"));
-    Parabel2 = AddCommand(Fraction1, QStringLiteral("Parabel2"), QStringLiteral("Parabel"),
-                          [this] { Parabel2Click(); });
-    Line2 = AddCommand(Fraction1, QStringLiteral("Line2"), QStringLiteral("Line"),
-                       [this] { Line2Click(); });
-    N1 = AddSeparator(Function1, QStringLiteral("N1"));
-    Info1 = AddCommand(Function1, QStringLiteral("Info1"), QStringLiteral("Parabel Info"),
-                       [this] { Info1Click(); });
-    Help1 = AddSubmenu(MainMenu1, QStringLiteral("Help1"), QStringLiteral("Help"));
-    About2 = AddCommand(Help1, QStringLiteral("About2"), QStringLiteral("About Kurvix"),
-                        [this] { About2Click(); });
+    // The bar's captions in the desktop's menu font, like the items of its drop-down menus;
+    // the window's own design font draws no text.
+    QFont menuFont = QApplication::font("QMenu");
+    menuFont.setResolveMask(QFont::AllPropertiesResolved);
+    MainMenu1->setFont(menuFont);
+    File1 = kurvix::AddSubmenu(MainMenu1, QStringLiteral("File1"), QStringLiteral("File"));
+    Exit1 = kurvix::AddCommand(File1, QStringLiteral("Exit1"), QStringLiteral("Exit"),
+                               [this] { Exit1Click(); });
+    Function1 =
+        kurvix::AddSubmenu(MainMenu1, QStringLiteral("Function1"), QStringLiteral("Function"));
+    Normal1 = kurvix::AddSubmenu(Function1, QStringLiteral("Normal1"), QStringLiteral("Normal"));
+    Parabel1 = kurvix::AddCommand(Normal1, QStringLiteral("Parabel1"), QStringLiteral("Parabel"),
+                                  [this] { parabel1Click(); });
+    Line1 = kurvix::AddCommand(Normal1, QStringLiteral("Line1"), QStringLiteral("Line"),
+                               [this] { Line1Click(); });
+    Ellipse1 = kurvix::AddCommand(Normal1, QStringLiteral("Ellipse1"), QStringLiteral("Ellipse"),
+                                  [this] { Ellipse1Click(); });
+    Fraction1 =
+        kurvix::AddSubmenu(Function1, QStringLiteral("Fraction1"), QStringLiteral("Fraction"));
+    Parabel2 = kurvix::AddCommand(Fraction1, QStringLiteral("Parabel2"), QStringLiteral("Parabel"),
+                                  [this] { Parabel2Click(); });
+    Line2 = kurvix::AddCommand(Fraction1, QStringLiteral("Line2"), QStringLiteral("Line"),
+                               [this] { Line2Click(); });
+    N1 = kurvix::AddSeparator(Function1, QStringLiteral("N1"));
+    Info1 = kurvix::AddCommand(Function1, QStringLiteral("Info1"), QStringLiteral("Parabel Info"),
+                               [this] { Info1Click(); });
+    Help1 = kurvix::AddSubmenu(MainMenu1, QStringLiteral("Help1"), QStringLiteral("Help"));
+    About2 = kurvix::AddCommand(Help1, QStringLiteral("About2"), QStringLiteral("About Kurvix"),
+                                [this] { About2Click(); });
     SetMenu(MainMenu1);
 
     SetClientWidth(kFirstClientWidth);

@@ -38,11 +38,11 @@ class TForm1 : public TForm {
     void PressDraw(kurvix::EntryWindow window, kurvix::EntryWindowActions& actions);
 
     kurvix::Plot& Plot() { return plot_; }
-    const kurvix::RasterCanvas& Canvas() const { return canvas_; }
+    const kurvix::RasterCanvas& Canvas() const { return surface_->Canvas(); }
     TPaintSurface& Surface() { return *surface_; }
 
   private:
-    kurvix::RasterCanvas canvas_;
+    // A child widget: it and the canvas it holds outlive every member below.
     TPaintSurface* surface_;
 
   public:
@@ -65,9 +65,9 @@ class TForm1 : public TForm {
     TSurfaceBevel Bevel1;
 
   private:
-    Bevel1Frame frame_;
-    EntryFieldTexts fields_;
-    InfoMemoLines info_;
+    kurvix::Bevel1Frame frame_;
+    kurvix::EntryFieldTexts fields_;
+    kurvix::InfoMemoLines info_;
     kurvix::Plot plot_;
 };
 

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/arithmetic/conversions.h"
 
@@ -23,15 +23,8 @@ struct SignificantDigits {
 };
 
 SignificantDigits ToSignificantDigits(Extended magnitude) {
-    if (magnitude == 0) return {std::string(kSignificantDigits, '0'), 0};
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, magnitude);
-    // buffer is "d.ddddddddddddddddde[+-]x..."
-    SignificantDigits result;
-    result.digits += buffer[0];
-    result.digits.append(buffer + 2, kSignificantDigits - 1);
-    result.exponent = std::atoi(buffer + kSignificantDigits + 2);
-    return result;
+    DecimalDigits d = ToDecimalDigits(magnitude);
+    return {std::move(d.digits), d.exponent};
 }
 
 // Adds one unit at the last digit of a decimal digit string; returns whether a carry ran out at
@@ -61,10 +54,10 @@ std::string ExponentForm(bool negative, const SignificantDigits& sd) {
         kept = "10";
         ++exponent;
     }
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%c%c.%cE%c%04d", negative ? '-' : ' ', kept[0], kept[1],
-                  exponent < 0 ? '-' : '+', std::abs(exponent));
-    return buffer;
+    std::string text{negative ? '-' : ' ', kept[0], '.', kept[1], 'E', exponent < 0 ? '-' : '+'};
+    const std::string digits = std::to_string(std::abs(exponent));
+    if (digits.size() < 4) text.append(4 - digits.size(), '0');
+    return text + digits;
 }
 
 std::string FixedForm(bool negative, const SignificantDigits& sd, int decimals) {
@@ -94,13 +87,12 @@ std::string FixedForm(bool negative, const SignificantDigits& sd, int decimals) 
 
 std::string FormatFixed(Extended value, int Width, int Decimals) {
     const bool negative = value < 0;
-    if (std::isnan(value)) return PadLeft("Nan", Width);
-    if (std::isinf(value)) return PadLeft(negative ? "-Inf" : "+Inf", Width);
+    if (IsNaN(value)) return PadLeft("Nan", Width);
+    if (IsInf(value)) return PadLeft(negative ? "-Inf" : "+Inf", Width);
 
-    const Extended magnitude = std::fabs(value);
+    const Extended magnitude = Fabs(value);
     const SignificantDigits sd = ToSignificantDigits(magnitude);
-    if (magnitude >= std::ldexp(Extended{1}, 120))
-        return PadLeft(ExponentForm(negative, sd), Width);
+    if (magnitude >= Ldexp(Extended(1), 120)) return PadLeft(ExponentForm(negative, sd), Width);
     return PadLeft(FixedForm(negative, sd, std::clamp(Decimals, 0, kMaxDecimals)), Width);
 }
 

@@ -1,7 +1,5 @@
 #include "engine/arithmetic/real48.h"
 
-#include <cmath>
-
 namespace kurvix {
 
 namespace {
@@ -15,27 +13,25 @@ constexpr std::uint8_t kSignBit = 0x80;
 }  // namespace
 
 void StoreReal48(Extended value, Real48& dest) {
-    if (!std::isfinite(value)) throw EOverflow();
-    if (value == 0) {
-        dest = Real48{};  // -0 as well: the format has no negative zero
+    if (!IsFinite(value)) throw EOverflow();
+    const ExtendedBits bits = BitsOf(value);
+    const int field = bits.signExponent & kExtendedExponentMask;
+    // Zero, -0 and every denormal (far below 2^-128) store as +0: the format has neither.
+    if (field == 0) {
+        dest = Real48{};
         return;
     }
-    // value = m * 2^e with 0.5 <= |m| < 1; scaling m by 2^64 gives the 64-bit significand exactly
-    // (denormals come out normalised with trailing zero bits).
-    int e = 0;
-    const Extended m = std::frexp(std::fabs(value), &e);
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(m, 64));
-
-    // Keep the top 40 bits; the first bit cut off decides, so halves go away from zero.
-    std::uint64_t kept = significand >> 24;
-    if ((significand >> 23) & 1) ++kept;
+    // The significand's leading bit is the implicit one of Real48; keep the top 40 bits, and let
+    // the first bit cut off decide, so halves go away from zero.
+    int e = field - kExtendedBias;  // value = 1.f * 2^e
+    std::uint64_t kept = bits.significand >> 24;
+    if ((bits.significand >> 23) & 1) ++kept;
     if (kept >> (kFractionBits + 1)) {  // the carry ran out of the 40 bits: 1.0 * 2^(e+1)
         kept >>= 1;
         ++e;
     }
 
-    // kept / 2^40 * 2^e == (kept / 2^39) * 2^(e - 1), so the biased exponent is e - 1 + 129.
-    const int biased = e - 1 + kBias;
+    const int biased = e + kBias;
     if (biased >= 256) throw EOverflow();
     if (biased <= 0) {
         dest = Real48{};
@@ -46,7 +42,7 @@ void StoreReal48(Extended value, Real48& dest) {
     Real48 r;
     r.bytes[0] = static_cast<std::uint8_t>(biased);
     for (int i = 0; i < 5; ++i) r.bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-    if (std::signbit(value)) r.bytes[5] |= kSignBit;
+    if (bits.signExponent & kExtendedSignBit) r.bytes[5] |= kSignBit;
     dest = r;
 }
 
@@ -55,9 +51,12 @@ Extended LoadReal48(const Real48& source) {
     if (biased == 0) return 0;
     std::uint64_t fraction = source.bytes[5] & ~kSignBit;
     for (int i = 4; i >= 1; --i) fraction = (fraction << 8) | source.bytes[i];
-    const Extended magnitude =
-        std::ldexp(static_cast<Extended>(kHiddenBit | fraction), biased - kBias - kFractionBits);
-    return (source.bytes[5] & kSignBit) ? -magnitude : magnitude;
+    // Exact: 40 significant bits and an exponent well inside the extended range.
+    ExtendedBits bits;
+    bits.significand = (kHiddenBit | fraction) << 24;
+    bits.signExponent = static_cast<std::uint16_t>(biased - kBias + kExtendedBias);
+    if (source.bytes[5] & kSignBit) bits.signExponent |= kExtendedSignBit;
+    return FromBits(bits);
 }
 
 }  // namespace kurvix

@@ -1,7 +1,4 @@
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -86,11 +83,9 @@ class RealScanner {
         } else if (power <= -kExponentLimit) {
             magnitude = 0;
         } else if (power != 0) {
-            const std::string decimal = digits_ + "e" + std::to_string(power);
-            errno = 0;
-            magnitude = std::strtold(decimal.c_str(), nullptr);
+            magnitude = DecimalToExtended(digits_, power);
             // Underflow to a denormal or to zero is no failure; only the overflow is.
-            if (errno == ERANGE && std::isinf(magnitude)) throw EOverflow();
+            if (IsInf(magnitude)) throw EOverflow();
         }
         return negative_ ? -magnitude : magnitude;
     }

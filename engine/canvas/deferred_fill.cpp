@@ -51,7 +51,9 @@ bool DeferredFill::DeferColumn(std::uint32_t* pixels, Coord stride, Coord x, Coo
                                Coord bottom, std::uint32_t pixel) {
     if (columnCount_ == columns_.size()) return false;
     const Coord waitTop = std::max(top, area_.Top), waitBottom = std::min(bottom, area_.Bottom);
-    if (waitTop >= waitBottom) {
+    // Beside the fill (a grid line on the frame's rim) no waiting row can paint over the column,
+    // so it is final now; kept waiting, it would stop the next fill from dropping this one.
+    if (waitTop >= waitBottom || x < area_.Left || x >= area_.Right) {
         for (Coord y = top; y < bottom; ++y) pixels[y * stride + x] = pixel;
         return true;
     }

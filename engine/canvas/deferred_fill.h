@@ -32,8 +32,9 @@ class DeferredFill {
     bool CoveredBy(const Rect& area) const;
     void Drop();
 
-    // Column x, rows top..bottom-1 (inside the buffer) in `pixel`: the pending rows wait, the
-    // others are written now. False, with nothing done, when there is no room to wait.
+    // Column x, rows top..bottom-1 (inside the buffer) in `pixel`: the pending rows under the
+    // fill wait, everything else is written now. False, with nothing done, when there is no room to
+    // wait.
     bool DeferColumn(std::uint32_t* pixels, Coord stride, Coord x, Coord top, Coord bottom,
                      std::uint32_t pixel);
 

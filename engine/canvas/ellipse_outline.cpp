@@ -1,8 +1,9 @@
 #include "engine/canvas/ellipse_outline.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
+#include "engine/arithmetic/extended.h"
 #include "engine/canvas/raster_range.h"
 
 namespace kurvix {
@@ -24,15 +25,14 @@ Coord EllipseOutline::Inset(Coord along, Coord span, Coord across) {
     // across * u^2 / (2 * span * (span + sqrt((span - u) * (span + u)))) nothing cancels, even for
     // boxes billions of pixels wide, and it takes one division and one square root.
     const Coord u = std::abs(2 * along - span);
-    const long double uu = static_cast<long double>(u) * static_cast<long double>(u);
-    // Both factors are below 2^63 and exact in long double; their product rounds once.
-    const long double rest =
-        static_cast<long double>(span - u) * static_cast<long double>(span + u);
-    const long double inset =
-        static_cast<long double>(across) * uu / (2.0L * span * (span + std::sqrt(rest)));
-    // To the nearest pixel. llrint keeps the x87 control word as it is, which a cast or floor
-    // would switch back and forth for every column. 0 <= inset <= across / 2, clamped anyway.
-    return std::clamp<Coord>(std::llrint(inset), 0, across);
+    // Outside the box (or for a box without width) the curve has no point here: no inset.
+    if (span <= 0 || u > span) return 0;
+    // Every integer here is below 2^63 and exact in extended precision; each step rounds once.
+    const Extended uu = Mul(u, u);
+    const Extended rest = Mul(span - u, span + u);
+    const Extended inset = Div(Mul(across, uu), Mul(Mul(2, span), Add(span, Sqrt(rest))));
+    // To the nearest pixel, ties to even. 0 <= inset <= across / 2, clamped anyway.
+    return std::clamp<Coord>(RoundToInt64(inset), 0, across);
 }
 
 }  // namespace kurvix

@@ -104,15 +104,8 @@ void RasterCanvas::FillRect(const Rect& rect) {
 }
 
 void RasterCanvas::DrawLoweredBevel(const Rect& frame) {
-    if (IsEmpty(frame)) return;
-    const std::uint32_t shadow = Opaque(clBtnShadow), highlight = Opaque(clBtnHighlight);
-    const Coord l = frame.Left, t = frame.Top, r = frame.Right - 1, b = frame.Bottom - 1;
-    // Four disjoint runs: the top-right corner goes with the right column, the bottom-left one
-    // with the left column.
-    Fill({l, t, r, t + 1}, shadow);
-    Fill({r, t, r + 1, b}, highlight);
-    Fill({l + 1, b, r + 1, b + 1}, highlight);
-    Fill({l, t + 1, l + 1, b + 1}, shadow);
+    for (const BevelRun& run : BevelOutline(frame, BevelStyle::Lowered))
+        Fill(run.rect, Opaque(run.color));
 }
 
 void RasterCanvas::MoveTo(Coord x, Coord y) {

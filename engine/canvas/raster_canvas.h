@@ -1,12 +1,13 @@
 #pragma once
-// A canvas over a 32-bit pixel buffer (opaque 0xFFRRGGBB, row-major, no padding, so it can be
-// shown as an ARGB32 image as it stands). Every operation is
-// clipped to the buffer and to an optional clip rectangle before it is rasterised, so a line or
-// an ellipse that reaches far off the buffer costs only the pixels it lights.
+// A canvas over a 32-bit pixel buffer (0xFFRRGGBB, row-major, no padding, so it can be shown as
+// an RGB32 image as it stands). Every operation is clipped to the buffer and to an optional clip
+// rectangle before it is rasterised, so a line or an ellipse that reaches far off the buffer
+// costs only the pixels it lights.
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/canvas/bevel_outline.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/deferred_fill.h"
 
@@ -14,7 +15,7 @@ namespace kurvix {
 
 struct PixelSurface;
 
-class RasterCanvas final : public Canvas {
+class RasterCanvas final : public Canvas, public BevelSurface {
   public:
     // Starts filled with clBtnFace; a negative size counts as 0.
     RasterCanvas(int width, int height);
@@ -43,10 +44,9 @@ class RasterCanvas final : public Canvas {
     void SetClip(const Rect& clip);
     void ResetClip();
 
-    // The frame control's lowered one-pixel outline on the rim of `frame`: left column and top
-    // row in clBtnShadow, right column and bottom row in clBtnHighlight; the top-right corner
-    // takes the highlight, the bottom-left one the shadow. Clipped like everything else.
-    void DrawLoweredBevel(const Rect& frame);
+    // The frame control's lowered outline on the rim of `frame` (BevelOutline), clipped like
+    // everything else.
+    void DrawLoweredBevel(const Rect& frame) override;
 
     // Pixels written since construction or the last ResetPixelCount (for tests of the clipping).
     std::uint64_t PixelCount() const { return pixelCount_; }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/arithmetic/conversions.h"
 #include "engine/plot/plot.h"
 
@@ -27,45 +29,38 @@ void Plot::DrawCurve(std::int32_t Kind, bool Repaint) {
     if (!Repaint && (Kind == fkParabola || Kind == fkFracParabola)) ReportRoots();
 }
 
-void Plot::StoreField(EntryWindow window, std::string_view field, Real48& dest) {
-    // Only the value counts; a text that does not conform is drawn as what it converts to.
-    StoreReal48(ValReal(fields_.Text(window, field)).Value, dest);
-}
-
 void Plot::ReadCoefficients(std::int32_t kind) {
-    PlotState& s = state_;
+    EntryWindow window;
     switch (kind) {
         case fkParabola:
-            StoreField(EntryWindow::Parabel, "Edit1", s.CoefA);
-            StoreField(EntryWindow::Parabel, "edit2", s.CoefB);
-            StoreField(EntryWindow::Parabel, "edit3", s.CoefC);
-            s.DenA = s.DenB = s.DenC = kOne;
+            window = EntryWindow::Parabel;
             break;
         case fkFracParabola:
-            StoreField(EntryWindow::FracParabel, "Edit1", s.CoefA);
-            StoreField(EntryWindow::FracParabel, "edit2", s.CoefB);
-            StoreField(EntryWindow::FracParabel, "edit3", s.CoefC);
-            StoreField(EntryWindow::FracParabel, "Edit4", s.DenA);
-            StoreField(EntryWindow::FracParabel, "Edit5", s.DenB);
-            StoreField(EntryWindow::FracParabel, "Edit6", s.DenC);
+            window = EntryWindow::FracParabel;
             break;
         case fkLine:
-            StoreField(EntryWindow::Line, "Edit1", s.CoefB);
-            StoreField(EntryWindow::Line, "edit2", s.CoefC);
-            s.DenA = s.DenB = s.DenC = kOne;
-            s.CoefA = kZero;
+            window = EntryWindow::Line;
             break;
         case fkFracLine:
-            StoreField(EntryWindow::FracLine, "Edit1", s.CoefB);
-            StoreField(EntryWindow::FracLine, "edit2", s.CoefC);
-            StoreField(EntryWindow::FracLine, "Edit3", s.DenB);
-            StoreField(EntryWindow::FracLine, "Edit4", s.DenC);
-            s.DenA = kOne;
-            s.CoefA = kZero;
+            window = EntryWindow::FracLine;
             break;
         default:
-            break;
+            return;
     }
+    PlotState& s = state_;
+    const auto fields = FieldsOf(window);
+    // Only the value counts; a text that does not conform is drawn as what it converts to.
+    for (std::size_t row = 0; row < fields.size(); ++row)
+        StoreReal48(ValReal(fields_.Text(window, row)).Value, s.*fields[row].slot);
+    // What the window has no field for is a denominator of 1 or a coefficient of 0.
+    const auto hasField = [&](Real48 PlotState::*slot) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const EntryField& field) { return field.slot == slot; });
+    };
+    for (Real48 PlotState::*den : {&PlotState::DenA, &PlotState::DenB, &PlotState::DenC})
+        if (!hasField(den)) s.*den = kOne;
+    for (Real48 PlotState::*coef : {&PlotState::CoefA, &PlotState::CoefB, &PlotState::CoefC})
+        if (!hasField(coef)) s.*coef = kZero;
 }
 
 void Plot::ScaleCoefficients() {

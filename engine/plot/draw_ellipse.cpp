@@ -6,8 +6,9 @@ namespace kurvix {
 void Plot::DrawEllipse() {
     // Every text counts with whatever the integer conversion makes of it: the check belongs
     // to "Draw", and a repaint draws what the fields hold now.
-    const Coord a = ValInteger(fields_.Text(EntryWindow::Ellipse, "Edit1")).Value;
-    const Coord b = ValInteger(fields_.Text(EntryWindow::Ellipse, "Edit2")).Value;
+    // The window's two fields in table order: a, then b.
+    const Coord a = ValInteger(fields_.Text(EntryWindow::Ellipse, 0)).Value;
+    const Coord b = ValInteger(fields_.Text(EntryWindow::Ellipse, 1)).Value;
     const Coord semiX = PixelsPerUnit * a;
     const Coord semiY = PixelsPerUnit * b;
 

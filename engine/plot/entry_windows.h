@@ -1,7 +1,8 @@
 #pragma once
-// The five coefficient entry windows as the engine sees them: their fields in reading order,
-// the initial texts, which fields are guarded against zero, and what "Draw" does.
+// The five coefficient entry windows as the engine sees them: each one's fields, in one table a
+// window, and the zero check of the guarded ones.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -11,14 +12,19 @@ namespace kurvix {
 
 enum class EntryWindow { Parabel, FracParabel, Line, FracLine, Ellipse };
 
+// One edit box of an entry window.
 struct EntryField {
     std::string_view name;         // the control's name, e.g. "edit2"
     std::string_view initialText;  // its text when the program starts
-    bool guarded;                  // refused when it converts to integer 0
+    // Where a fresh draw stores the field's value; none for the ellipse's semi-axes, which every
+    // paint reads afresh.
+    Real48 PlotState::*slot;
+    bool guarded;  // "Draw" refuses it when it converts to integer 0
     std::string_view accessibleName;
 };
 
-// The fields in the order the window's figure reads them.
+// The window's fields in the order its figure reads them: the order in which "Draw" checks and
+// stores them. A field is named by its row in this table.
 std::span<const EntryField> FieldsOf(EntryWindow window);
 
 // Accepted when the integer conversion of `text` is not 0 (whatever follows the number).

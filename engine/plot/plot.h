@@ -34,7 +34,9 @@ class Plot {
     void ScaleCoefficients();
     void TraceCurve(bool repaint);
     void ReportRoots();
-    void StoreField(EntryWindow window, std::string_view field, Real48& dest);
+    // The guarded fields of the window in table order; the first refused one turns red, and
+    // the fields after it are not looked at.
+    bool ZeroChecksPass(EntryWindow window, EntryWindowActions& actions) const;
 
     Canvas& canvas_;
     const PlotFrame& frame_;

@@ -1,6 +1,7 @@
 #pragma once
 // The few things the plot engine needs from the windows around it.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,11 +10,12 @@
 
 namespace kurvix {
 
-// Current texts of the entry windows' fields (8-bit strings).
+// Current texts of the entry windows' fields (8-bit strings); `field` is the field's row in the
+// window's table (FieldsOf).
 class FieldTexts {
   public:
     virtual ~FieldTexts() = default;
-    virtual std::string Text(EntryWindow window, std::string_view field) const = 0;
+    virtual std::string Text(EntryWindow window, std::size_t field) const = 0;
 };
 
 // The info window's memo: appends one line at the end.
@@ -34,8 +36,8 @@ class PlotFrame {
 class EntryWindowActions {
   public:
     virtual ~EntryWindowActions() = default;
-    // Turns the field red: it was refused by "Draw".
-    virtual void RefuseField(std::string_view field) = 0;
+    // Turns the field (its row in the window's table) red: it was refused by "Draw".
+    virtual void RefuseField(std::size_t field) = 0;
     // Hides and shows the info window again, bringing it to the front.
     virtual void BringUpInfo() = 0;
 };

@@ -2,15 +2,18 @@
 
 namespace kurvix {
 
-void Plot::PressDraw(EntryWindow window, EntryWindowActions& actions) {
-    // A refused field turns red and ends the handler; the fields after it are not looked at.
-    const auto accepted = [&](std::string_view field) {
-        if (PassesZeroCheck(fields_.Text(window, field))) return true;
-        actions.RefuseField(field);
+bool Plot::ZeroChecksPass(EntryWindow window, EntryWindowActions& actions) const {
+    const auto fields = FieldsOf(window);
+    for (std::size_t row = 0; row < fields.size(); ++row) {
+        if (!fields[row].guarded || PassesZeroCheck(fields_.Text(window, row))) continue;
+        actions.RefuseField(row);
         return false;
-    };
+    }
+    return true;
+}
 
-    // Each window keeps its own order of steps.
+void Plot::PressDraw(EntryWindow window, EntryWindowActions& actions) {
+    // Each window keeps its own order of steps; a refusal ends the handler.
     switch (window) {
         case EntryWindow::Parabel:
             actions.BringUpInfo();
@@ -19,7 +22,7 @@ void Plot::PressDraw(EntryWindow window, EntryWindowActions& actions) {
             DrawCurve(fkParabola, false);
             break;
         case EntryWindow::FracParabel:
-            if (!accepted("Edit4") || !accepted("Edit5") || !accepted("Edit6")) return;
+            if (!ZeroChecksPass(window, actions)) return;
             actions.BringUpInfo();
             DrawGrid();
             figureKind_ = fkFracParabola;
@@ -31,13 +34,13 @@ void Plot::PressDraw(EntryWindow window, EntryWindowActions& actions) {
             DrawCurve(fkLine, false);
             break;
         case EntryWindow::FracLine:
-            if (!accepted("Edit3") || !accepted("Edit4")) return;
+            if (!ZeroChecksPass(window, actions)) return;
             DrawGrid();
             figureKind_ = fkFracLine;
             DrawCurve(fkFracLine, false);
             break;
         case EntryWindow::Ellipse:
-            if (!accepted("Edit1") || !accepted("Edit2")) return;
+            if (!ZeroChecksPass(window, actions)) return;
             DrawGrid();
             DrawEllipse();
             figureKind_ = fkEllipse;

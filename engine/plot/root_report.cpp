@@ -4,7 +4,6 @@
 namespace kurvix {
 namespace {
 
-constexpr Extended kUnitsPerPixel = 0.025L;  // 1 / PixelsPerUnit, held in extended precision
 constexpr int kRootWidth = 5;
 constexpr int kRootDecimals = 8;
 
@@ -30,8 +29,10 @@ void Plot::ReportRoots() {
     }
     StoreReal48(Div(Add(Neg(b), Sqrt(discriminant())), Mul(a, 2)), s.Root1);
     StoreReal48(Div(Sub(Neg(b), Sqrt(discriminant())), Mul(a, 2)), s.Root2);
-    StoreReal48(Mul(LoadReal48(s.Root1), kUnitsPerPixel), s.Root1);
-    StoreReal48(Mul(LoadReal48(s.Root2), kUnitsPerPixel), s.Root2);
+    // 1 / PixelsPerUnit, rounded to extended precision.
+    const Extended unitsPerPixel = Div(1, PixelsPerUnit);
+    StoreReal48(Mul(LoadReal48(s.Root1), unitsPerPixel), s.Root1);
+    StoreReal48(Mul(LoadReal48(s.Root2), unitsPerPixel), s.Root2);
 
     s.RootText = NumberForm(s.Root1);
     if (LoadReal48(s.Root1) == LoadReal48(s.Root2)) {

@@ -4,5 +4,5 @@
 # are missing; here they are installed and required.
 set -euo pipefail
 "$KURVIX_ROOT/scripts/install-deps.sh" packages librsvg2-bin python3
-KURVIX_SVG_TOOLS_REQUIRED=1 "$KURVIX_ROOT/build/tests/tools/kurvix_render_io_tests" \
+KURVIX_SVG_TOOLS_REQUIRED=1 "$KURVIX_ROOT/build/tests/scene/kurvix_scene_tests" \
   --gtest_filter='Scenes/SvgPicture.*:SvgDocument.*'

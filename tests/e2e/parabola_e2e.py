@@ -2,7 +2,7 @@
 """End to end under a real X server: the user draws y = x^2 - 3x + 2 with the mouse and the
 keyboard, reads its roots from the info window through the clipboard, and leaves by the menu.
 
-    parabola_e2e.py KURVIX_BINARY [--screenshot FILE]
+    parabola_e2e.py KURVIX_BINARY [--screenshot FILE] [--window-manager NAME]
 
 With KURVIX_WRITE_SCREENSHOTS=1 it also writes FILE: the main window with the parabola, the
 "Parabel" window and the "Parabel Info" window.
@@ -17,7 +17,8 @@ import time
 # The source tree stays free of compiled files.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xdesktop import BLACK, GREY, Deadline, Desktop, DesktopError, Rect, is_dark  # noqa: E402
+from xdesktop import (BLACK, GREY, WINDOW_MANAGERS, Deadline, Desktop, DesktopError,  # noqa: E402
+                      Rect, is_dark)
 
 RUN_SECONDS = 50
 GRID = 40
@@ -207,8 +208,8 @@ def main_window_ready(session):
     return (main, plot) if plot else None
 
 
-def run(binary, screenshot_path):
-    desktop = Desktop(Deadline(RUN_SECONDS))
+def run(binary, screenshot_path, window_manager="openbox"):
+    desktop = Desktop(Deadline(RUN_SECONDS), window_manager=window_manager)
     try:
         session = Session(desktop, binary)
         main, plot = desktop.wait_for(lambda: main_window_ready(session),
@@ -304,12 +305,13 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--screenshot",
                         default=os.path.join(here, "..", "..", "docs", "screenshot.png"))
+    parser.add_argument("--window-manager", default="openbox", choices=sorted(WINDOW_MANAGERS))
     args = parser.parse_args()
     # A test runner's stop request still takes the X server and the program down with it.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     started = time.monotonic()
     try:
-        run(os.path.abspath(args.binary), args.screenshot)
+        run(os.path.abspath(args.binary), args.screenshot, args.window_manager)
     except DesktopError as error:
         print(f"FAILED: {error}", file=sys.stderr)
         return 1

@@ -117,11 +117,24 @@ class Window:
         return f"window {self.wid:#x} {self.name!r} {self.rect}"
 
 
-class Desktop:
-    """Xvfb with openbox, started on a free display; stop() ends everything it started."""
+# The window managers a desktop can run, with the command that starts each on the display.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    # xfwm4 reads its settings over D-Bus: it gets a session bus of its own.
+    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+    "metacity": ["metacity", "--no-composite", "--sm-disable"],
+    # GNOME's manager in its X11 mode, with a session bus of its own for its settings.
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+}
 
-    def __init__(self, deadline, width=1280, height=1024):
+
+class Desktop:
+    """Xvfb with a window manager (openbox unless named), started on a free display; stop()
+    ends everything it started."""
+
+    def __init__(self, deadline, width=1280, height=1024, window_manager="openbox"):
         self.deadline = deadline
+        self.window_manager = window_manager
         self.processes = []
         self.runtime_dir = tempfile.mkdtemp(prefix="kurvix-e2e-")
         self.env = dict(os.environ)
@@ -164,11 +177,11 @@ class Desktop:
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
     def _start_window_manager(self):
-        self.start(["openbox", "--sm-disable"], quiet=True)
+        self.start(WINDOW_MANAGERS[self.window_manager], quiet=True)
         # The window manager is ready once it names itself on the root window.
         self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-                      "openbox to manage the screen", 10)
+                      f"{self.window_manager} to manage the screen", 10)
 
     def start(self, argv, quiet=False, extra_env=None):
         env = dict(self.env)

@@ -1,7 +1,7 @@
 // The real windows under a long run of random commands on Qt's offscreen platform: menu
 // commands, texts typed or pasted into the fields of the open entry window, "Draw" in every
 // window, resizes of the main window's client area from 1 x 1 to 3000 x 2000, windows moved over
-// the plot and closed by their close box. Every error box is answered at once by a timer.
+// the plot and closed by their close box. Every error box is answered as soon as it shows.
 //
 // It checks that nothing crashes (and, in the sanitizer build, that nothing is reported), that
 // the window rules hold after every command, that only the three arithmetic failures reach the
@@ -28,10 +28,12 @@
 
 #include "app/startup.h"
 #include "engine/plot/entry_windows.h"
-#include "tests/soak/error_box_closer.h"
 #include "tests/soak/memory_use.h"
 #include "tests/soak/soak_random.h"
 #include "tests/soak/soak_text.h"
+#include "tests/support/error_box_answerer.h"
+#include "tests/support/events.h"
+#include "tests/support/platform_notes.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
 #include "windows/entry_form.h"
@@ -63,11 +65,7 @@ int CommandCount() {
 }
 
 void Flush() {
-    // Posted events may post more (a repaint after an update); three rounds settle them all.
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    kurvix::test::FlushEvents();
 }
 
 std::array<TEntryForm*, 5> EntryForms() {
@@ -154,17 +152,6 @@ struct MemorySample {
     std::size_t keysIntoFields;  // characters typed, pasted or replaced in the edit boxes so far
 };
 
-QtMessageHandler testLogHandler = nullptr;
-
-// The offscreen platform notes on every call what it cannot do (raise a window, pass size
-// hints); those notes say nothing about the program. Everything else goes to the test log.
-void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("This plugin does not support")) ||
-        message.contains(QLatin1String("XDG_RUNTIME_DIR")))
-        return;
-    if (testLogHandler) testLogHandler(type, context, message);
-}
-
 }  // namespace
 
 class Soak : public QObject {
@@ -189,17 +176,17 @@ class Soak : public QObject {
     MemorySample Sample();
 
     std::unique_ptr<TApplication> application_;
-    std::unique_ptr<ErrorBoxCloser> closer_;
+    std::unique_ptr<kurvix::test::ErrorBoxAnswerer> answerer_;
     std::map<std::string, int> done_;
     std::size_t keysIntoFields_ = 0;
 };
 
 void Soak::initTestCase() {
     // The test library has installed its log by now; the filter goes in front of it.
-    testLogHandler = qInstallMessageHandler(QuietPlatformNotes);
-    closer_ = std::make_unique<ErrorBoxCloser>();
+    kurvix::test::QuietPlatformNotes();
+    answerer_ = std::make_unique<kurvix::test::ErrorBoxAnswerer>();
     application_ = std::make_unique<TApplication>();
-    StartUp(*application_);
+    kurvix::StartUp(*application_);
     application_->ShowMainForm();
     Flush();
     QVERIFY(Form1->Visible());
@@ -208,7 +195,7 @@ void Soak::initTestCase() {
 void Soak::cleanupTestCase() {
     application_.reset();
     Flush();
-    closer_.reset();
+    answerer_.reset();
 }
 
 void Soak::randomCommands() {
@@ -233,7 +220,8 @@ void Soak::randomCommands() {
         QStringLiteral("Kurvix|Floating point overflow."),
     };
     std::map<QString, int> boxes;
-    for (const QString& seen : closer_->Seen()) {
+    for (const kurvix::test::SeenBox& box : answerer_->Seen()) {
+        const QString seen = box.caption + QLatin1Char('|') + box.text;
         QVERIFY2(allowed.contains(seen), qPrintable(QStringLiteral("error box: ") + seen));
         ++boxes[seen];
     }
@@ -312,8 +300,7 @@ void Soak::TypeIntoField(SoakRandom& random) {
         Flush();
     }
     const auto fields = kurvix::FieldsOf(form->Window());
-    const auto& field = fields[std::size_t(random.Below(int(fields.size())))];
-    TEdit* edit = form->Field(field.name);
+    TEdit* edit = form->Field(std::size_t(random.Below(int(fields.size()))));
     QVERIFY(edit);
     // Entered by keyboard, the field selects its text, so what is typed replaces it.
     edit->setFocus(Qt::TabFocusReason);
@@ -419,7 +406,7 @@ MemorySample Soak::Sample() {
 }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KURVIX_SOAK_SCREEN);
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KURVIX_TEST_SCREEN);
     QApplication application(argc, argv);
     Soak soak;
     return QTest::qExec(&soak, argc, argv);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/render_scene.h"
+#include "scene/render_scene.h"
 
 namespace kurvix {
 namespace {
@@ -94,12 +94,13 @@ TEST_P(PngOfScene, DecodesToTheCanvasPixels) {
     options.pngPath = "unused";
     RenderScene scene(options, [](std::string_view) {});
     scene.Run();
+    ASSERT_NE(scene.Raster(), nullptr);
     for (const bool pack : {true, false}) {
-        const Decoded decoded = WriteAndRead(scene.Raster(), PngEncoding{.pack = pack});
+        const Decoded decoded = WriteAndRead(*scene.Raster(), PngEncoding{.pack = pack});
         ASSERT_EQ(decoded.width, png_uint_32(c.width));
         ASSERT_EQ(decoded.height, png_uint_32(c.height));
         EXPECT_EQ(decoded.colourType, PNG_COLOR_TYPE_PALETTE);
-        EXPECT_TRUE(decoded.pixels == CanvasPixels(scene.Raster())) << "pack " << pack;
+        EXPECT_TRUE(decoded.pixels == CanvasPixels(*scene.Raster())) << "pack " << pack;
     }
 }
 

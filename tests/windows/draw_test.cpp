@@ -43,7 +43,7 @@ TEST_P(DrawTest, DrawsTheFigureOfTheTypedTexts) {
     Start();
     Choose(Form1->*c.command);
     TEntryForm* window = c.window();
-    for (const auto& [field, text] : c.texts) TypeInto(window->Field(field), text);
+    for (const auto& [field, text] : c.texts) TypeInto(window->findChild<TEdit*>(field), text);
     for (const QPoint p : c.black) ASSERT_FALSE(IsColor(p.x(), p.y(), clBlack)) << "before Draw";
 
     Click(window->findChild<TButton*>("Button1"));
@@ -58,7 +58,8 @@ TEST_P(DrawTest, DrawsTheFigureOfTheTypedTexts) {
     }
 }
 
-const QStringList kRootsOneAndTwo{"", "root 1: 1.00000000", "root 2: 2.00000000"};
+// Below the empty line the box starts with.
+const QStringList kRootsOneAndTwo{"", "", "root 1: 1.00000000", "root 2: 2.00000000"};
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEntryWindow, DrawTest,
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Edit1", "1"}, {"edit2", "0"}},
                  fkLine,
                  {{340, 185}, {260, 265}},
-                 {},
+                 {""},
                  false},
         // y = 1/2 x + 1/1: at x = 2, y = 2 -> (380, 145); at x = -4, y = -1 -> (140, 265).
         DrawCase{"FracLine",
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Edit1", "1"}, {"Edit3", "2"}, {"edit2", "1"}, {"Edit4", "1"}},
                  fkFracLine,
                  {{380, 145}, {140, 265}},
-                 {},
+                 {""},
                  false},
         // Semi-axes 3 and 2: the ellipse in the box (181, 145)-(421, 305), centred on
         // (301, 225); its top and bottom pixels lie on grid rows.
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Edit1", "3"}, {"Edit2", "2"}},
                  fkEllipse,
                  {{301, 145}, {301, 305}},
-                 {},
+                 {""},
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -149,9 +150,14 @@ TEST_F(DrawRulesTest, TheInfoWindowKeepsEveryReportInOrder) {
         ParabelForm->activateWindow();
         Flush();
     }
-    const QStringList reports{
-        "", "root 1: 1.00000000", "root 2: 2.00000000", "", "root: 0.00000000",
-        "", "D < 0   => no roots"};
+    const QStringList reports{"",
+                              "",
+                              "root 1: 1.00000000",
+                              "root 2: 2.00000000",
+                              "",
+                              "root: 0.00000000",
+                              "",
+                              "D < 0   => no roots"};
     EXPECT_EQ(InfoLines(), reports);
 
     InfoForm->close();

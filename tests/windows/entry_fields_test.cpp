@@ -36,7 +36,7 @@ class TypingTest : public ProgramTest, public ::testing::WithParamInterface<Typi
 TEST_P(TypingTest, EachChangeColoursOnlyAGuardedField) {
     Start();
     Choose(Form1->*GetParam().command);
-    TEdit* field = GetParam().window()->Field(GetParam().field);
+    TEdit* field = GetParam().window()->findChild<TEdit*>(GetParam().field);
     ASSERT_NE(field, nullptr);
 
     // Entered by keyboard, the field's text is selected and the typing replaces it.

@@ -1,9 +1,9 @@
 // A failure inside "Draw" is shown in the one error box, and the program goes on.
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
+#include "tests/support/error_box_answerer.h"
 #include "tests/windows/program_fixture.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
@@ -13,44 +13,7 @@ using namespace kurvix;
 
 namespace {
 
-// What an error box showed while it was open.
-struct SeenBox {
-    QString text;
-    QString caption;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    qsizetype buttons = 0;
-    Qt::WindowModality modality = Qt::NonModal;
-    bool modal = false;
-};
-
-// Answers every error box while it exists: records what the box shows once it is on the screen
-// and then presses its OK button, from the box's own event loop.
-class ErrorBoxAnswerer : public QObject {
-  public:
-    ErrorBoxAnswerer() { QApplication::instance()->installEventFilter(this); }
-    ~ErrorBoxAnswerer() override { QApplication::instance()->removeEventFilter(this); }
-    const std::vector<SeenBox>& Seen() const { return seen_; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            QMetaObject::invokeMethod(
-                box,
-                [this, box] {
-                    seen_.push_back({box->text(), box->windowTitle(), box->icon(),
-                                     box->buttons().size(), box->windowModality(),
-                                     QApplication::activeModalWidget() == box});
-                    box->button(QMessageBox::Ok)->click();
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::vector<SeenBox> seen_;
-};
+using kurvix::test::ErrorBoxAnswerer;
 
 using ErrorBoxTest = ProgramTest;
 
@@ -78,7 +41,7 @@ TEST_F(ErrorBoxTest, ADivisionByZeroIsReportedOnceAndTheProgramGoesOn) {
     // What was done before the failure stays: the kind, the traced line y = x, the empty line.
     EXPECT_EQ(Form1->Plot().Figure(), fkParabola);
     EXPECT_TRUE(IsColor(340, 185, clBlack));
-    EXPECT_EQ(InfoLines(), QStringList({""}));
+    EXPECT_EQ(InfoLines(), QStringList({"", ""}));
 
     // The next event is handled as usual.
     TypeInto(ParabelForm->Edit1, "1");
@@ -86,7 +49,7 @@ TEST_F(ErrorBoxTest, ADivisionByZeroIsReportedOnceAndTheProgramGoesOn) {
     TypeInto(ParabelForm->edit3, "2");
     Click(ParabelForm->Button1);
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_EQ(InfoLines(), QStringList({"", "", "root 1: 1.00000000", "root 2: 2.00000000"}));
+    EXPECT_EQ(InfoLines(), QStringList({"", "", "", "root 1: 1.00000000", "root 2: 2.00000000"}));
 }
 
 }  // namespace

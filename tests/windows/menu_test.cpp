@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMenu>
 #include <algorithm>
 #include <ostream>
@@ -11,7 +12,7 @@
 #include "tests/windows/program_fixture.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
-#include "windows/form/form_stack.h"
+#include "windows/form/form.h"
 #include "windows/frac_line.h"
 #include "windows/frac_parabel.h"
 #include "windows/info.h"
@@ -24,7 +25,7 @@ using namespace kurvix;
 namespace {
 
 TForm* TopForm() {
-    return FormStack::Instance().TopmostVisible();
+    return TForm::TopmostVisible();
 }
 
 std::set<TForm*> AsSet(const std::vector<TForm*>& forms) {
@@ -163,6 +164,61 @@ TEST_F(MenuTest, HidingTheActiveWindowPassesTheActivationToTheTopmostRemainingOn
     Flush();
 
     EXPECT_EQ(QApplication::activeWindow(), ParabelForm);
+}
+
+struct RestoreCase {
+    const char* name;
+    std::function<TForm*()> window;
+    // The menu command that brings it up; none: "Draw" in the parabola window.
+    QAction* TForm1::*command;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RestoreTest : public ProgramTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTest, HidingAndShowingBringsAMinimisedWindowBackRestoredOnTopAndActive) {
+    Start();
+    Choose(Form1->Parabel1);
+    Choose(Form1->Info1);
+    TForm* window = GetParam().window();
+    window->setWindowState(Qt::WindowMinimized);
+    Form1->activateWindow();
+    Flush();
+    ASSERT_TRUE(window->windowState() & Qt::WindowMinimized);
+
+    if (GetParam().command) {
+        Choose(Form1->*GetParam().command);
+    } else {
+        Click(ParabelForm->Button1);
+    }
+
+    EXPECT_TRUE(window->Visible());
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(TopForm(), window);
+    EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByDrawOrMenu, RestoreTest,
+    ::testing::Values(RestoreCase{"InfoByDraw", [] { return InfoForm; }, nullptr},
+                      RestoreCase{"InfoByMenu", [] { return InfoForm; }, &TForm1::Info1},
+                      RestoreCase{"ParabelByMenu", [] { return ParabelForm; }, &TForm1::Parabel1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, TheMenuBarCaptionsAreInTheFontOfTheItemsBelowThem) {
+    Start();
+    const QFont bar = Form1->MainMenu1->font();
+    for (QMenu* popup : {Form1->File1, Form1->Function1, Form1->Normal1, Form1->Help1}) {
+        const QFont items = popup->font();
+        EXPECT_EQ(bar.family(), items.family()) << popup->objectName().toStdString();
+        EXPECT_EQ(QFontInfo(bar).pixelSize(), QFontInfo(items).pixelSize())
+            << popup->objectName().toStdString();
+    }
+    // The main window's design font is not the menu font here, so the bar does not inherit it.
+    ASSERT_NE(QFontInfo(Form1->font()).family(), QFontInfo(bar).family());
 }
 
 TEST_F(MenuTest, TheShowHandlerPlacesTheSecondaryWindowsNextToTheMainWindow) {

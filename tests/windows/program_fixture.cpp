@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/startup.h"
+#include "tests/support/events.h"
 #include "windows/form/edit.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
@@ -21,18 +22,14 @@ void ProgramTest::TearDown() {
 void ProgramTest::Start(const std::function<void()>& beforeRun) {
     ASSERT_FALSE(started_);
     started_ = true;
-    StartUp(*application_);
+    kurvix::StartUp(*application_);
     if (beforeRun) beforeRun();
     application_->ShowMainForm();
     Flush();
 }
 
 void ProgramTest::Flush() {
-    // Posted events may post more (a repaint after an update); three rounds settle them all.
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    kurvix::test::FlushEvents();
 }
 
 void ProgramTest::Choose(QAction* command) {

@@ -128,7 +128,8 @@ TEST_F(RepaintTest, TheInfoTextCanBeCopiedButNotChanged) {
     Choose(Form1->Parabel1);
     Click(ParabelForm->Button1);  // y = x², the window's first texts
     const QString report = InfoForm->Memo1->toPlainText();
-    ASSERT_EQ(report, "\nroot: 0.00000000");
+    // The start line, the report's own empty line, its root line.
+    ASSERT_EQ(report, "\n\nroot: 0.00000000");
 
     InfoForm->Memo1->setFocus(Qt::TabFocusReason);
     TypeAtFocus("abc");

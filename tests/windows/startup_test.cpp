@@ -64,7 +64,9 @@ TEST_F(StartUpTest, EveryFormulaWindowStartsWithItsDesignedTexts) {
     EXPECT_EQ(Ellipseform->Edit2->text(), "1");
     EXPECT_EQ(ParabelForm->Edit1->accessibleName(), QString::fromUtf8("a, the coefficient of x²"));
     EXPECT_EQ(FLineForm->Edit4->accessibleName(), "denominator of b, the constant term");
-    EXPECT_TRUE(InfoLines().isEmpty());
+    // One empty line: the box looks empty.
+    EXPECT_EQ(InfoLines(), QStringList({""}));
+    EXPECT_EQ(InfoForm->Memo1->toPlainText(), "");
 }
 
 struct DesignCase {

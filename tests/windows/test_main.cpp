@@ -8,23 +8,16 @@
 #include <QByteArray>
 #include <vector>
 
-namespace {
-
-// The offscreen platform reports what it cannot do (raise a window, pass size hints) on every
-// call; those notes say nothing about the program.
-void QuietPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("This plugin does not support")) ||
-        message.contains(QLatin1String("XDG_RUNTIME_DIR")))
-        return;
-    qt_message_output(type, context, message);
-}
-
-}  // namespace
+#include "tests/support/platform_notes.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    qInstallMessageHandler(QuietPlatformNotes);
-    QByteArray platform = "offscreen:configfile=" KURVIX_TEST_SCREEN;
+    kurvix::test::QuietPlatformNotes();
+    // KURVIX_TEST_SCREEN names another screen file, for the runs at other densities.
+    const QByteArray screen = qEnvironmentVariableIsSet("KURVIX_TEST_SCREEN")
+                                  ? qgetenv("KURVIX_TEST_SCREEN")
+                                  : QByteArray(KURVIX_TEST_SCREEN);
+    QByteArray platform = "offscreen:configfile=" + screen;
     char platformOption[] = "-platform";
     std::vector<char*> arguments{argv[0], platformOption, platform.data()};
     int argumentCount = int(arguments.size());

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "windows/form/error_box.h"
-#include "windows/form/form_stack.h"
 #include "windows/form/guarded.h"
 #include "windows/form/system_colors.h"
 
@@ -16,12 +15,25 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication() {
     Application = this;
+    kurvix::SetFailureReporter(
+        [this](const kurvix::Exception& failure) { HandleException(failure); });
 }
 
 TApplication::~TApplication() {
     while (!forms_.empty()) forms_.pop_back();
     for (const auto& clear : clearReferences_) clear();
-    if (Application == this) Application = nullptr;
+    if (Application == this) {
+        Application = nullptr;
+        kurvix::SetFailureReporter(nullptr);
+    }
+}
+
+bool TApplication::CloseRequested(const TForm* form) {
+    if (form == mainForm_) {
+        Terminate();
+        return true;
+    }
+    return terminated_;
 }
 
 void TApplication::Initialize() {
@@ -33,11 +45,11 @@ void TApplication::Initialize() {
     // Window faces in the button-face colour that the plot frame is cleared to.
     QPalette palette = QApplication::style()->standardPalette();
     for (const auto role : {QPalette::Window, QPalette::Button})
-        palette.setColor(role, ToQColor(kurvix::clBtnFace));
-    palette.setColor(QPalette::Base, ToQColor(kurvix::clWindow));
-    palette.setColor(QPalette::WindowText, ToQColor(kurvix::clBlack));
-    palette.setColor(QPalette::Text, ToQColor(kurvix::clBlack));
-    palette.setColor(QPalette::ButtonText, ToQColor(kurvix::clBlack));
+        palette.setColor(role, kurvix::ToQColor(kurvix::clBtnFace));
+    palette.setColor(QPalette::Base, kurvix::ToQColor(kurvix::clWindow));
+    palette.setColor(QPalette::WindowText, kurvix::ToQColor(kurvix::clBlack));
+    palette.setColor(QPalette::Text, kurvix::ToQColor(kurvix::clBlack));
+    palette.setColor(QPalette::ButtonText, kurvix::ToQColor(kurvix::clBlack));
     QApplication::setPalette(palette);
 }
 
@@ -58,7 +70,7 @@ int TApplication::Run() {
 }
 
 void TApplication::ShowMainForm() {
-    if (mainForm_) RunGuarded([this] { mainForm_->SetVisible(true); });
+    if (mainForm_) kurvix::RunGuarded([this] { mainForm_->SetVisible(true); });
 }
 
 void TApplication::Terminate() {
@@ -71,10 +83,10 @@ void TApplication::Terminate() {
 void TApplication::HandleException(const kurvix::Exception& failure) {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const std::string message = failure.Message();
-    const QRect frame =
-        ShowErrorBox(title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
+    const QRect frame = kurvix::ShowErrorBox(
+        title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
     // The windows below the box repaint what it covered, and the window that was active is
     // active again.
-    FormStack::Instance().UncoverAll(QRegion(frame));
+    TForm::UncoverAll(QRegion(frame));
     if (active && active->isVisible()) active->activateWindow();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The application object: it titles the program, creates the windows in order (the first one
 // becomes the main window), runs the event loop until the main window closes, and is the one
-// place where a failure that escaped an event handler is reported.
+// place where a failure that escaped an event handler is reported (it installs itself as the
+// failure reporter of the guarded handlers).
 
 #include <QString>
 #include <functional>
@@ -34,6 +35,8 @@ class TApplication {
         auto form = std::make_unique<Form>();
         reference = form.get();
         if (!mainForm_) mainForm_ = form.get();
+        TForm* created = form.get();
+        created->SetCloseHook([this, created] { return CloseRequested(created); });
         forms_.push_back(std::move(form));
         clearReferences_.push_back([&reference] { reference = nullptr; });
     }
@@ -53,6 +56,9 @@ class TApplication {
     void HandleException(const kurvix::Exception& failure);
 
   private:
+    // Closing the main window ends the program; once it is ending, every window closes.
+    bool CloseRequested(const TForm* form);
+
     QString title_;
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;

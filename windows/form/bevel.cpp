@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "engine/canvas/bevel_outline.h"
 #include "windows/form/system_colors.h"
 
 TBevel::TBevel(QWidget* parent, const QString& name, QRect bounds, TBevelStyle style)
@@ -14,16 +15,13 @@ TBevel::TBevel(QWidget* parent, const QString& name, QRect bounds, TBevelStyle s
 }
 
 void TBevel::paintEvent(QPaintEvent*) {
-    const bool raised = style_ == TBevelStyle::bsRaised;
-    const QColor leftTop = ToQColor(raised ? kurvix::clBtnHighlight : kurvix::clBtnShadow);
-    const QColor rightBottom = ToQColor(raised ? kurvix::clBtnShadow : kurvix::clBtnHighlight);
-    const int right = width() - 1;
-    const int bottom = height() - 1;
+    const auto style =
+        style_ == TBevelStyle::bsRaised ? kurvix::BevelStyle::Raised : kurvix::BevelStyle::Lowered;
     QPainter painter(this);
-    // Rows first, then columns: the top-right corner takes the right column's colour and the
-    // bottom-left one the left column's.
-    painter.fillRect(0, 0, width(), 1, leftTop);
-    painter.fillRect(0, bottom, width(), 1, rightBottom);
-    painter.fillRect(0, 0, 1, height(), leftTop);
-    painter.fillRect(right, 0, 1, height(), rightBottom);
+    for (const kurvix::BevelRun& run : kurvix::BevelOutline({0, 0, width(), height()}, style)) {
+        const kurvix::Rect& r = run.rect;
+        painter.fillRect(
+            QRect(int(r.Left), int(r.Top), int(r.Right - r.Left), int(r.Bottom - r.Top)),
+            kurvix::ToQColor(run.color));
+    }
 }

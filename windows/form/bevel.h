@@ -10,8 +10,6 @@ class TBevel : public QWidget {
   public:
     TBevel(QWidget* parent, const QString& name, QRect bounds, TBevelStyle style);
 
-    TBevelStyle Style() const { return style_; }
-
   protected:
     void paintEvent(QPaintEvent* event) override;
 

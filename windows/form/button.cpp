@@ -2,8 +2,6 @@
 
 #include <QKeyEvent>
 
-#include "windows/form/form.h"
-
 TButton::TButton(QWidget* parent, const QString& name, const QString& caption)
     : QPushButton(caption, parent) {
     setObjectName(name);
@@ -12,7 +10,8 @@ TButton::TButton(QWidget* parent, const QString& name, const QString& caption)
     // Connected first, so it runs before the window's own click handler.
     connect(this, &QPushButton::clicked, this, [this] {
         if (modalResult_ == 0) return;
-        if (auto* form = dynamic_cast<TForm*>(window())) form->SetModalResult(modalResult_);
+        if (auto* form = dynamic_cast<TModalResultWindow*>(window()))
+            form->SetModalResult(modalResult_);
     });
 }
 

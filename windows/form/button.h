@@ -5,6 +5,15 @@
 
 #include <QPushButton>
 
+// A window that keeps the modal result of the button pressed in it.
+class TModalResultWindow {
+  public:
+    virtual void SetModalResult(int value) = 0;
+
+  protected:
+    ~TModalResultWindow() = default;
+};
+
 class TButton : public QPushButton {
   public:
     TButton(QWidget* parent, const QString& name, const QString& caption);

@@ -14,9 +14,6 @@ class DesignScale {
     // Scaling for the screen the program runs on.
     static DesignScale ForScreen(int designPpi) { return {designPpi, ScreenPpi()}; }
 
-    int DesignPpi() const { return designPpi_; }
-    int ScreenPixels() const { return screenPpi_; }
-
     // Rounds half away from zero, as integer scaling of window layouts does.
     int operator()(int designValue) const;
     QSize operator()(QSize designSize) const;

@@ -18,7 +18,7 @@ void TEdit::SetColor(kurvix::Color color) {
 void TEdit::ApplyColor(kurvix::Color color) {
     color_ = color;
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, ToQColor(color));
+    colours.setColor(QPalette::Base, kurvix::ToQColor(color));
     setPalette(colours);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+namespace kurvix {
+
 QRect ShowErrorBox(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     // Application-modal: no other window of the program takes input while it is open.
@@ -10,3 +12,5 @@ QRect ShowErrorBox(const QString& caption, const QString& text) {
     box.exec();
     return box.frameGeometry();
 }
+
+}  // namespace kurvix

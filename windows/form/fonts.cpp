@@ -1,5 +1,7 @@
 #include "windows/form/fonts.h"
 
+namespace kurvix {
+
 QString InstalledFace(std::string_view designFace) {
     // Both designed faces are plain sans-serif faces; Liberation Sans has the proportions of
     // the second and reads like the first at these sizes.
@@ -15,3 +17,5 @@ QFont DesignFont(std::string_view designFace, int designHeight, const DesignScal
     font.setPixelSize(scale(designHeight) > 0 ? scale(designHeight) : 1);
     return font;
 }
+
+}  // namespace kurvix

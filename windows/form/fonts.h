@@ -8,8 +8,12 @@
 
 #include "windows/form/design_scale.h"
 
+namespace kurvix {
+
 // The installed face that stands in for `designFace` ("MS Sans Serif", "Arial").
 QString InstalledFace(std::string_view designFace);
 
 // `designHeight` is the character height (without internal leading) in design pixels.
 QFont DesignFont(std::string_view designFace, int designHeight, const DesignScale& scale);
+
+}  // namespace kurvix

@@ -1,36 +1,55 @@
 #include "windows/form/form.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
-#include "windows/form/application.h"
-#include "windows/form/form_stack.h"
+#include "windows/form/frame_extents.h"
 #include "windows/form/guarded.h"
 #include "windows/form/paint_surface.h"
+#include "windows/form/window_role.h"
 
 namespace {
 
+// Every window is a plain top-level window with no owner: clicking the main window must bring
+// it in front of the others. Qt would make a tool window or a dialog without a parent
+// transient for the application's group, and so would window managers for a window typed as
+// a utility window or a dialog: they keep such windows above the main window, and compositors
+// place them on their own. The caption's buttons come from the flags alone.
 Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
-    constexpr Qt::WindowFlags smallCaptionCloseOnly =
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     switch (style) {
-        case bsSizeable:
+        case TFormBorderStyle::bsSizeable:
             return Qt::Window;
-        case bsToolWindow:
-        case bsSizeToolWin:
-            return smallCaptionCloseOnly;
-        case bsDialog:
-            return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        case TFormBorderStyle::bsToolWindow:
+        case TFormBorderStyle::bsSizeToolWin:
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint;
+        case TFormBorderStyle::bsDialog:
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     }
     return Qt::Window;
 }
 
-// Where the window system puts a new window that asks for a default place.
-constexpr int kDefaultPlaceOffset = 40;
+// How long the window manager has to answer a question about a window's frame or place.
+constexpr int kManagerAnswerMs = 500;
+constexpr int kPlacementWaitMs = 2000;
+
+// The program's windows from bottom to top.
+std::vector<TForm*>& Stack() {
+    static std::vector<TForm*> stack;
+    return stack;
+}
+
+void BringToTop(TForm* form) {
+    std::erase(Stack(), form);
+    Stack().push_back(form);
+}
 
 }  // namespace
 
@@ -44,27 +63,39 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     setWindowTitle(caption);
     // Closing any window but the main one only hides it; the program decides when to end.
     setAttribute(Qt::WA_QuitOnClose, false);
-    FormStack::Instance().Add(this);
-    if (position_ == poDefault) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
-        move(origin + QPoint(kDefaultPlaceOffset, kDefaultPlaceOffset));
-    }
-    // The native window is made at the first showing: until then a position set by the
-    // program is the frame's, whatever frame the window system gives it.
+    // A new window starts at the bottom.
+    Stack().insert(Stack().begin(), this);
+    SetWindowRole(this, borderStyle_ == TFormBorderStyle::bsDialog);
+    // A poDefault window is never moved before its first showing: the window system places it.
 }
 
 TForm::~TForm() {
-    FormStack::Instance().Remove(this);
+    std::erase(Stack(), this);
 }
 
 void TForm::SetVisible(bool value) {
     if (value == Visible()) return;
     if (value) {
+        // A window the user minimised comes back restored: a show brings it up.
+        if (windowState() & Qt::WindowMinimized)
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (position_ == TPosition::poDefault && !shownBefore_) {
+            // Its place is the window system's choice, known once it is on the screen; the show
+            // handler places other windows relative to it, so it runs then (before any of them
+            // is shown, so nothing of it can be seen earlier).
+            BringToTop(this);
+            show();
+            raise();
+            activateWindow();
+            shownBefore_ = true;
+            WaitUntilPlaced();
+            FormShow();
+            return;
+        }
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
-        FormStack::Instance().BringToTop(this);
+        BringToTop(this);
         show();
         raise();
         activateWindow();
@@ -74,27 +105,27 @@ void TForm::SetVisible(bool value) {
     const bool wasActive = isActiveWindow();
     hide();
     if (wasActive) {
-        if (TForm* next = FormStack::Instance().TopmostVisible(this)) next->activateWindow();
+        if (TForm* next = TopmostVisible(this)) next->activateWindow();
     }
 }
 
 int TForm::Left() const {
-    return frameGeometry().x();
+    return OuterRect().x();
 }
 void TForm::SetLeft(int value) {
-    move(value, Top());
+    MoveOuterTo({value, Top()});
 }
 int TForm::Top() const {
-    return frameGeometry().y();
+    return OuterRect().y();
 }
 void TForm::SetTop(int value) {
-    move(Left(), value);
+    MoveOuterTo({Left(), value});
 }
 int TForm::Width() const {
-    return frameGeometry().width();
+    return OuterRect().width();
 }
 int TForm::Height() const {
-    return frameGeometry().height();
+    return OuterRect().height();
 }
 void TForm::SetWidth(int value) {
     ResizeClient(value - FrameExtra().width(), ClientHeight());
@@ -120,6 +151,30 @@ void TForm::ScreenAreaUncovered(const QRegion& area) {
     if (!surface_ || !Visible()) return;
     const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
     surface_->Invalidate(area.translated(-origin) & surface_->rect());
+}
+
+TForm* TForm::TopmostVisible(const TForm* except) {
+    const std::vector<TForm*>& stack = Stack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (*it != except && (*it)->Visible()) return *it;
+    }
+    return nullptr;
+}
+
+void TForm::UncoverAll(const QRegion& area) {
+    if (area.isEmpty()) return;
+    for (TForm* form : Stack()) {
+        if (form->Visible()) form->ScreenAreaUncovered(area);
+    }
+}
+
+void TForm::UncoverBelow(const QRegion& area) const {
+    if (area.isEmpty()) return;
+    const std::vector<TForm*>& stack = Stack();
+    const auto at = std::find(stack.begin(), stack.end(), this);
+    for (auto it = stack.begin(); it != at; ++it) {
+        if ((*it)->Visible()) (*it)->ScreenAreaUncovered(area);
+    }
 }
 
 void TForm::SetMenu(QMenuBar* menu) {
@@ -148,8 +203,7 @@ void TForm::SetDesignOuterSize(QSize designSize) {
 
 void TForm::FitDesignedOuterSize() {
     if (shownBefore_ || designedOuter_.isEmpty()) return;
-    // The native window is made now, so the frame is known where the window system tells it.
-    winId();
+    KnowFirstFrame();
     ApplyOuterSize(designedOuter_);
 }
 
@@ -165,25 +219,19 @@ void TForm::SetTabOrder(const std::vector<QWidget*>& order) {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    if (Application && Application->MainForm() == this) {
-        event->accept();
-        Application->Terminate();
-        return;
-    }
-    if (Application && Application->Terminated()) {
+    if (closeHook_ && closeHook_()) {
         event->accept();
         return;
     }
-    // The close box of a secondary window hides it; everything in it stays for the next showing.
     event->ignore();
-    RunGuarded([this] { SetVisible(false); });
+    kurvix::RunGuarded([this] { SetVisible(false); });
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutClient();
     FrameChanged();
-    RunGuarded([this] { FormResize(); });
+    kurvix::RunGuarded([this] { FormResize(); });
 }
 
 void TForm::moveEvent(QMoveEvent* event) {
@@ -201,7 +249,7 @@ void TForm::hideEvent(QHideEvent* event) {
     if (lastFrame_.isNull()) return;
     const QRegion uncovered(lastFrame_);
     lastFrame_ = QRect();
-    FormStack::Instance().Uncover(this, uncovered);
+    UncoverBelow(uncovered);
 }
 
 void TForm::changeEvent(QEvent* event) {
@@ -216,7 +264,8 @@ void TForm::changeEvent(QEvent* event) {
 }
 
 bool TForm::FixedSize() const {
-    return borderStyle_ == bsToolWindow || borderStyle_ == bsDialog;
+    return borderStyle_ == TFormBorderStyle::bsToolWindow ||
+           borderStyle_ == TFormBorderStyle::bsDialog;
 }
 
 int TForm::MenuHeight(int width) const {
@@ -226,7 +275,78 @@ int TForm::MenuHeight(int width) const {
 }
 
 QSize TForm::FrameExtra() const {
-    return frameGeometry().size() - size();
+    const QMargins frame = FrameMargins();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+QMargins TForm::FrameMargins() const {
+    if (isVisible() || shownBefore_) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    KnowFirstFrame();
+    if (firstFrame_) return *firstFrame_;
+    const QWindow* native = windowHandle();
+    return native ? native->frameMargins() : QMargins();
+}
+
+QRect TForm::OuterRect() const {
+    if (isVisible() || shownBefore_) return frameGeometry();
+    return geometry().marginsAdded(FrameMargins());
+}
+
+void TForm::KnowFirstFrame() const {
+    if (firstFrameAsked_ || shownBefore_) return;
+    firstFrameAsked_ = true;
+    auto* self = const_cast<TForm*>(this);
+    // From here on the native window exists, so positions given to it are its client area's.
+    self->winId();
+    self->SyncHiddenNativeGeometry();
+    firstFrame_ = AnnouncedFrameExtents(self, kManagerAnswerMs);
+    // A designed outer size is kept with the frame now known.
+    if (firstFrame_ && !designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
+}
+
+void TForm::MoveOuterTo(QPoint outer) {
+    QPoint client = outer;
+    if (!isVisible() && !shownBefore_) {
+        const QMargins frame = FrameMargins();
+        client += QPoint(frame.left(), frame.top());
+    } else {
+        client += geometry().topLeft() - frameGeometry().topLeft();
+    }
+    // move() places the client area at its argument plus the frame offset the widget knows.
+    move(client - (geometry().topLeft() - pos()));
+    SyncHiddenNativeGeometry();
+}
+
+void TForm::SyncHiddenNativeGeometry() {
+    QWindow* native = windowHandle();
+    if (isVisible() || !native || !testAttribute(Qt::WA_WState_Created)) return;
+    if (position_ == TPosition::poDefault && !shownBefore_) {
+        native->resize(size());  // the place stays the window system's choice
+    } else {
+        native->setGeometry(geometry());
+    }
+}
+
+void TForm::WaitUntilPlaced() {
+    if (!ServerClientOrigin(this)) return;  // not on X11: the place is known at once
+    QElapsedTimer waited;
+    waited.start();
+    const auto placed = [this] {
+        const std::optional<QPoint> origin = ServerClientOrigin(this);
+        const std::optional<QMargins> frame = AnnouncedFrameExtents(this, 0);
+        const QWindow* native = windowHandle();
+        return native && native->isExposed() && origin && *origin == geometry().topLeft() &&
+               (!frame || *frame == FrameMargins());
+    };
+    while (!placed() && waited.elapsed() < kPlacementWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(2);
+    }
 }
 
 void TForm::ResizeClient(int clientWidth, int clientHeight) {
@@ -237,6 +357,7 @@ void TForm::ResizeClient(int clientWidth, int clientHeight) {
         resize(size);
     }
     LayoutClient();
+    SyncHiddenNativeGeometry();
 }
 
 void TForm::LayoutClient() {
@@ -246,25 +367,24 @@ void TForm::LayoutClient() {
 }
 
 void TForm::PlaceAtFirstShowing() {
-    if (shownBefore_ || position_ != poScreenCenter) return;
+    if (shownBefore_ || position_ != TPosition::poScreenCenter) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    // Centring needs the outer size: the native window is made now, so its frame is known.
-    winId();
     const QRect area = screen->geometry();
-    move(std::max(0, (area.width() - Width()) / 2), std::max(0, (area.height() - Height()) / 2));
+    MoveOuterTo(
+        {std::max(0, (area.width() - Width()) / 2), std::max(0, (area.height() - Height()) / 2)});
 }
 
 void TForm::FrameChanged() {
     if (!Visible()) return;
     const QRect frame = frameGeometry();
     if (!lastFrame_.isNull() && frame != lastFrame_)
-        FormStack::Instance().Uncover(this, QRegion(lastFrame_) - QRegion(frame));
+        UncoverBelow(QRegion(lastFrame_) - QRegion(frame));
     lastFrame_ = frame;
 }
 
 void TForm::Activated() {
-    FormStack::Instance().BringToTop(this);
+    BringToTop(this);
     if (focusGiven_) return;  // later activations: Qt gives the focus back to the last control
     focusGiven_ = true;
     for (const QPointer<QWidget>& control : tabOrder_) {

@@ -1,21 +1,28 @@
 #pragma once
 // The base of every window of the program: a top-level window with no parent window, and the
 // window rules the program relies on — showing and hiding, outer frame and client area, first
-// placement, closing, activation and focus, and the repaint of what a window uncovers.
+// placement, closing, activation and focus, and the repaint of what a window uncovers. The
+// windows are kept from bottom to top as they were last raised or activated: that order decides
+// which window takes the activation when the active one is hidden, and which windows a hidden or
+// moved window uncovers (those below it).
 
+#include <QMargins>
 #include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "windows/form/button.h"
 #include "windows/form/design_scale.h"
 #include "windows/form/form_styles.h"
 
 class QMenuBar;
 class TPaintSurface;
 
-class TForm : public QWidget {
+class TForm : public QWidget, public TModalResultWindow {
   public:
     ~TForm() override;
 
@@ -39,22 +46,28 @@ class TForm : public QWidget {
     void SetClientWidth(int value);
     int ClientHeight() const;
     void SetClientHeight(int value);
-    // The main window ends the program; any other window is hidden.
+    // As the close box: the close hook decides whether the window really closes.
     void Close() { close(); }
+    // Asked at every close; when it returns true the window closes for real (the program is
+    // ending). Without a hook, or when it returns false, the window is only hidden, and
+    // everything in it stays for the next showing.
+    void SetCloseHook(std::function<bool()> hook) { closeHook_ = std::move(hook); }
 
     int ModalResult() const { return modalResult_; }
-    void SetModalResult(int value) { modalResult_ = value; }
+    void SetModalResult(int value) override { modalResult_ = value; }
 
-    TFormBorderStyle BorderStyle() const { return borderStyle_; }
-    TPosition Position() const { return position_; }
     const DesignScale& Scale() const { return scale_; }
     // The parent of the window's controls.
     QWidget* Client() const { return client_; }
-    TPaintSurface* PaintSurface() const { return surface_; }
-    QMenuBar* Menu() const { return menu_; }
 
     // Another window of the program no longer covers `area` (screen coordinates).
     void ScreenAreaUncovered(const QRegion& area);
+
+    // The topmost visible window other than `except`, or nullptr.
+    static TForm* TopmostVisible(const TForm* except = nullptr);
+    // A window above all of ours (the error box) no longer covers `area`: every visible window
+    // repaints what it shows there.
+    static void UncoverAll(const QRegion& area);
 
   protected:
     TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition position,
@@ -81,9 +94,25 @@ class TForm : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
+    // This window no longer covers `area`: the visible windows below it repaint what they show
+    // there.
+    void UncoverBelow(const QRegion& area) const;
     bool FixedSize() const;
     int MenuHeight(int width) const;
     QSize FrameExtra() const;
+    // The frame around the client area: the window system's while the window is or was on the
+    // screen; before its first showing, the one the window manager announces for it.
+    QMargins FrameMargins() const;
+    // The outer rectangle on the screen, frame included.
+    QRect OuterRect() const;
+    // Before the first showing: the native window is made and the manager asked for its frame.
+    void KnowFirstFrame() const;
+    void MoveOuterTo(QPoint outer);
+    // A hidden window's native window takes the widget's size and place at once: a late
+    // notice from the window system would otherwise bring back an older geometry.
+    void SyncHiddenNativeGeometry();
+    // The window manager placed the window: wait until its real place is known here too.
+    void WaitUntilPlaced();
     void ResizeClient(int clientWidth, int clientHeight);
     void LayoutClient();
     void PlaceAtFirstShowing();
@@ -102,6 +131,9 @@ class TForm : public QWidget {
     bool shownBefore_ = false;
     bool focusGiven_ = false;
     int modalResult_ = 0;
-    QRect lastFrame_;      // the frame on screen; null while hidden
+    std::function<bool()> closeHook_;
+    mutable bool firstFrameAsked_ = false;
+    mutable std::optional<QMargins> firstFrame_;  // announced before the first showing
+    QRect lastFrame_;                             // the frame on screen; null while hidden
     QSize designedOuter_;  // the outer size to give the window once its frame is known
 };

@@ -16,6 +16,3 @@ enum class TPosition {
     poDefaultPosOnly,  // the default place, the designed size
     poScreenCenter,    // centred on the screen at the first showing
 };
-
-using enum TFormBorderStyle;
-using enum TPosition;

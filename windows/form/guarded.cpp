@@ -4,15 +4,28 @@
 #include <QMetaObject>
 #include <string>
 
-#include "windows/form/application.h"
+namespace kurvix {
+namespace {
 
-void ReportFailure(const kurvix::Exception& failure) {
-    if (Application) Application->HandleException(failure);
+FailureReporter& Reporter() {
+    static FailureReporter reporter;
+    return reporter;
 }
 
-void ReportFailureAfterPaint(const kurvix::Exception& failure) {
+}  // namespace
+
+FailureReporter SetFailureReporter(FailureReporter reporter) {
+    return std::exchange(Reporter(), std::move(reporter));
+}
+
+void ReportFailure(const Exception& failure) {
+    if (Reporter()) Reporter()(failure);
+}
+
+void ReportFailureAfterPaint(const Exception& failure) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [message = failure.Message()] { ReportFailure(kurvix::Exception(message)); },
-        Qt::QueuedConnection);
+        [message = failure.Message()] { ReportFailure(Exception(message)); }, Qt::QueuedConnection);
 }
+
+}  // namespace kurvix

@@ -1,23 +1,32 @@
 #pragma once
 // Every event handler the windows connect runs through Guarded: a failure that escapes the
-// handler ends it at once (what it drew or stored stays) and is shown in the application's one
-// error box; then the program goes on with the next event. No failure crosses Qt's event loop.
+// handler ends it at once (what it drew or stored stays) and goes to the failure reporter, which
+// the application installs to show its one error box; then the program goes on with the next
+// event. No failure crosses Qt's event loop.
 
+#include <functional>
 #include <utility>
 
 #include "engine/arithmetic/math_errors.h"
 
-// Shows the failure in the application's error box (modal; returns when it is closed).
-void ReportFailure(const kurvix::Exception& failure);
-// Shows the failure once the current paint has finished: a modal box cannot open inside one.
-void ReportFailureAfterPaint(const kurvix::Exception& failure);
+namespace kurvix {
+
+using FailureReporter = std::function<void(const Exception& failure)>;
+
+// Installs where failures go (an empty reporter drops them); returns the one it replaces.
+FailureReporter SetFailureReporter(FailureReporter reporter);
+
+// Hands the failure to the reporter (a modal box: returns when it is closed).
+void ReportFailure(const Exception& failure);
+// Hands the failure on once the current paint has finished: a modal box cannot open inside one.
+void ReportFailureAfterPaint(const Exception& failure);
 
 template <class Handler>
-void RunGuarded(Handler&& handler) {
+void RunGuarded(Handler&& handler, void (*report)(const Exception&) = ReportFailure) {
     try {
         std::forward<Handler>(handler)();
-    } catch (const kurvix::Exception& failure) {
-        ReportFailure(failure);
+    } catch (const Exception& failure) {
+        report(failure);
     }
 }
 
@@ -27,11 +36,4 @@ auto Guarded(Handler handler) {
     return [handler = std::move(handler)]() { RunGuarded(handler); };
 }
 
-template <class Handler>
-void RunGuardedInPaint(Handler&& handler) {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const kurvix::Exception& failure) {
-        ReportFailureAfterPaint(failure);
-    }
-}
+}  // namespace kurvix

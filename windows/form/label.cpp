@@ -1,6 +1,7 @@
 #include "windows/form/label.h"
 
 #include <QPalette>
+#include <QShowEvent>
 
 #include "windows/form/system_colors.h"
 
@@ -11,12 +12,19 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, con
     setTextFormat(Qt::PlainText);
     setFont(font);
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, ToQColor(color));
+    colours.setColor(QPalette::WindowText, kurvix::ToQColor(color));
     setPalette(colours);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     move(position);
-    adjustSize();
     // Edit boxes and buttons lie above the labels where they overlap.
     lower();
+}
+
+void TLabel::showEvent(QShowEvent* event) {
+    // Sized to its caption when its window shows, before the window is painted: measuring the
+    // caption loads the label's font, which the program's start-up need not wait for. (Widgets
+    // are polished right after the start-up, before the first paint, so not on polishing.)
+    adjustSize();
+    QLabel::showEvent(event);
 }

@@ -10,4 +10,7 @@ class TLabel : public QLabel {
     // `position` is the top-left corner in the parent's coordinates.
     TLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
            QPoint position, kurvix::Color color);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -25,7 +25,10 @@ QStringList TMemoLines::Strings() const {
 }
 
 void TMemoLines::Assign(const QStringList& lines) {
+    // Clearing the document resets its margin; the memo keeps the one its border asks for.
+    const qreal margin = memo_.document()->documentMargin();
     memo_.clear();
+    memo_.document()->setDocumentMargin(margin);
     count_ = 0;
     for (const QString& line : lines) Add(line);
 }
@@ -45,17 +48,20 @@ void TMemo::SetReadOnly(bool value) {
 
 void TMemo::SetScrollBars(TScrollStyle style) {
     const Qt::ScrollBarPolicy policy =
-        style == ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        style == TScrollStyle::ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     setHorizontalScrollBarPolicy(policy);
     setVerticalScrollBarPolicy(policy);
 }
 
 void TMemo::SetColor(kurvix::Color color) {
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, ToQColor(color));
+    colours.setColor(QPalette::Base, kurvix::ToQColor(color));
     setPalette(colours);
 }
 
 void TMemo::SetBorder(bool value) {
     setFrameShape(value ? QFrame::StyledPanel : QFrame::NoFrame);
+    // Without a border the text reads as plain text and starts near the edge: the default
+    // margin would push the last line of a box sized to its text out at the bottom.
+    document()->setDocumentMargin(value ? 4 : 2);
 }

@@ -8,7 +8,6 @@
 #include "engine/canvas/canvas.h"
 
 enum class TScrollStyle { ssNone, ssBoth };
-using enum TScrollStyle;
 
 class TMemo;
 

@@ -2,6 +2,8 @@
 
 #include "windows/form/guarded.h"
 
+namespace kurvix {
+
 namespace {
 
 // An ampersand in a caption would make an access letter; these captions show it as typed.
@@ -39,3 +41,5 @@ QAction* AddSeparator(QMenu* menu, const QString& name) {
     separator->setObjectName(name);
     return separator;
 }
+
+}  // namespace kurvix

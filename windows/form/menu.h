@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <functional>
 
+namespace kurvix {
+
 // A submenu of the menu bar or of another menu.
 QMenu* AddSubmenu(QMenuBar* bar, const QString& name, const QString& caption);
 QMenu* AddSubmenu(QMenu* menu, const QString& name, const QString& caption);
@@ -14,3 +16,5 @@ QAction* AddCommand(QMenu* menu, const QString& name, const QString& caption,
                     std::function<void()> click);
 // A separator line.
 QAction* AddSeparator(QMenu* menu, const QString& name);
+
+}  // namespace kurvix

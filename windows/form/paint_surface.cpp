@@ -6,8 +6,8 @@
 
 #include "windows/form/guarded.h"
 
-TPaintSurface::TPaintSurface(kurvix::RasterCanvas& canvas, std::function<void()> paint)
-    : canvas_(canvas), paint_(std::move(paint)) {
+TPaintSurface::TPaintSurface(int width, int height, std::function<void()> paint)
+    : canvas_(width, height), paint_(std::move(paint)) {
     // Every pixel comes from the canvas: nothing needs clearing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -30,7 +30,9 @@ void TPaintSurface::paintEvent(QPaintEvent* event) {
 
 void TPaintSurface::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    canvas_.Resize(width(), height());
+    // The first resize usually confirms the size the canvas was made with.
+    if (width() != canvas_.Width() || height() != canvas_.Height())
+        canvas_.Resize(width(), height());
 }
 
 void TPaintSurface::showEvent(QShowEvent* event) {
@@ -44,11 +46,13 @@ void TPaintSurface::RunRepaint() {
     // The area counts as painted even when the paint handler fails; a later repaint retries.
     pending_ = QRegion();
     if (area.isEmpty()) return;
-    RunGuardedInPaint([&] {
-        for (const QRect& part : area) {
-            canvas_.SetClip({part.left(), part.top(), part.right() + 1, part.bottom() + 1});
-            paint_();
-        }
-    });
+    kurvix::RunGuarded(
+        [&] {
+            for (const QRect& part : area) {
+                canvas_.SetClip({part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+                paint_();
+            }
+        },
+        kurvix::ReportFailureAfterPaint);
     canvas_.ResetClip();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A retained drawing surface as a window's client area. Its pixels live in a raster canvas and
-// stay until something draws over them. A repaint runs the window's paint handler only for the
-// region that needs it (the first showing, a resize, an area uncovered by one of the program's
+// A retained drawing surface as a window's client area. Its pixels live in a raster canvas of its
+// own and stay until something draws over them. A repaint runs the window's paint handler only for
+// the region that needs it (the first showing, a resize, an area uncovered by one of the program's
 // own windows), clipped to that region; drawing outside a repaint goes straight onto the
 // canvas and is only shown. Every paint of the widget copies the canvas, pixel for pixel.
 
@@ -15,7 +15,8 @@ class TPaintSurface : public QWidget {
   public:
     // `paint` draws the client area onto the canvas; it runs once per rectangle of the region
     // being repainted, with the canvas clipped to that rectangle.
-    TPaintSurface(kurvix::RasterCanvas& canvas, std::function<void()> paint);
+    // The canvas starts at the given size; it follows the surface's size from then on.
+    TPaintSurface(int width, int height, std::function<void()> paint);
 
     // The area (client coordinates) needs a repaint; it runs with the next paint.
     void Invalidate(const QRegion& area);
@@ -26,6 +27,7 @@ class TPaintSurface : public QWidget {
     const QRegion& PendingRepaint() const { return pending_; }
 
     kurvix::RasterCanvas& Canvas() { return canvas_; }
+    const kurvix::RasterCanvas& Canvas() const { return canvas_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,7 +37,7 @@ class TPaintSurface : public QWidget {
   private:
     void RunRepaint();
 
-    kurvix::RasterCanvas& canvas_;
+    kurvix::RasterCanvas canvas_;
     std::function<void()> paint_;
     QRegion pending_;
 };

@@ -13,8 +13,3 @@ void TSurfaceBevel::SetBounds(QRect bounds) {
     bounds_ = bounds;
     surface_.Invalidate(touched);
 }
-
-void TSurfaceBevel::Paint(kurvix::RasterCanvas& canvas) const {
-    canvas.DrawLoweredBevel({bounds_.left(), bounds_.top(), bounds_.left() + bounds_.width(),
-                             bounds_.top() + bounds_.height()});
-}

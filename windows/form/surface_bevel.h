@@ -1,11 +1,9 @@
 #pragma once
-// A frame control that draws onto a retained paint surface: bounds in the client area and a
-// lowered one-pixel box outline on its rim, painted after the window's paint handler within the
-// region being repainted. Changing its bounds repaints the area it covered and the one it covers.
+// A frame control on a retained paint surface: bounds in the client area, with a lowered
+// one-pixel outline on its rim that every repaint of the window paints after the paint handler
+// (PaintMainWindow). Changing its bounds repaints the area it covered and the one it covers.
 
 #include <QRect>
-
-#include "engine/canvas/raster_canvas.h"
 
 class TPaintSurface;
 
@@ -22,8 +20,6 @@ class TSurfaceBevel {
     void SetWidth(int value) { SetBounds(QRect(Left(), Top(), value, Height())); }
     void SetHeight(int value) { SetBounds(QRect(Left(), Top(), Width(), value)); }
     QRect BoundsRect() const { return bounds_; }
-
-    void Paint(kurvix::RasterCanvas& canvas) const;
 
   private:
     void SetBounds(QRect bounds);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "engine/arithmetic/extended.h"
+#include "tests/engine/arithmetic/extended_literal.h"
 
 namespace kurvix {
 namespace {
@@ -37,17 +38,17 @@ struct FaultCase {
     friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CheckedOps_ : public ::testing::TestWithParam<FaultCase> {};
+class CheckedOpsPolicy : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(CheckedOps_, RaiseExactlyThePolicysFailures) {
+TEST_P(CheckedOpsPolicy, RaiseExactlyThePolicysFailures) {
     EXPECT_EQ(FaultOf(GetParam().step), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Policy, CheckedOps_,
+    Policy, CheckedOpsPolicy,
     ::testing::Values(
         FaultCase{"ZeroByZero", [] { return Div(0, 0); }, kInvalid},
-        FaultCase{"ZeroByNegativeZero", [] { return Div(0, -0.0L); }, kInvalid},
+        FaultCase{"ZeroByNegativeZero", [] { return Div(0, -Extended(0)); }, kInvalid},
         FaultCase{"NaNByZero", [] { return Div(kNaN, 0); }, kInvalid},
         FaultCase{"InfinityByInfinity", [] { return Div(kInf, kInf); }, kInvalid},
         FaultCase{"InfinityMinusInfinity", [] { return Sub(kInf, kInf); }, kInvalid},
@@ -59,14 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"MinusTinyByZero", [] { return Div(-Limits::denorm_min(), 0); }, kZeroDivide},
         FaultCase{"SumPastTheRange", [] { return Add(kMax, kMax); }, kOverflow},
         FaultCase{"DifferencePastTheRange", [] { return Sub(-kMax, kMax); }, kOverflow},
-        FaultCase{"ProductPastTheRange", [] { return Mul(1e4000L, -1e4000L); }, kOverflow},
-        FaultCase{"QuotientPastTheRange", [] { return Div(kMax, 0.5L); }, kOverflow},
+        FaultCase{"ProductPastTheRange", [] { return Mul(1e4000_x, -1e4000_x); }, kOverflow},
+        FaultCase{"QuotientPastTheRange", [] { return Div(kMax, 0.5_x); }, kOverflow},
         // Underflow, denormals and inexact results are no failures.
         FaultCase{"ProductUnderflowsToZero", [] { return Mul(Limits::min(), Limits::min()); }, ""},
         FaultCase{"QuotientBecomesDenormal", [] { return Div(Limits::min(), 4); }, ""},
         FaultCase{"DenormalOperand", [] { return Add(Limits::denorm_min(), 1); }, ""},
         FaultCase{"InexactQuotient", [] { return Div(1, 3); }, ""},
-        FaultCase{"RootOfNegativeZero", [] { return Sqrt(-0.0L); }, ""},
+        FaultCase{"RootOfNegativeZero", [] { return Sqrt(-Extended(0)); }, ""},
         // Only a fault of the step itself counts: an infinite or NaN operand passes through.
         FaultCase{"InfiniteOperand", [] { return Mul(kInf, 2); }, ""},
         FaultCase{"NaNOperand", [] { return Add(kNaN, 1); }, ""},
@@ -74,21 +75,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckedOps, FailuresShareTheMathErrorBase) {
+    static_assert(std::is_base_of_v<EMathError, EZeroDivide>);
+    static_assert(std::is_base_of_v<EMathError, EInvalidOp>);
+    static_assert(std::is_base_of_v<EMathError, EOverflow>);
+    static_assert(std::is_base_of_v<Exception, EMathError>);
     EXPECT_THROW(Div(1, 0), EZeroDivide);
     EXPECT_THROW(Div(0, 0), EInvalidOp);
     EXPECT_THROW(Mul(kMax, 2), EOverflow);
-    EXPECT_THROW(Sqrt(-2), Exception);
+    // The drawing steps catch the base alone.
+    EXPECT_THROW(Sqrt(-2), EMathError);
 }
 
 TEST(CheckedOps, RoundEveryStepTo64BitsTiesToEven) {
-    const Extended ulp = std::ldexp(1.0L, -63);  // one unit in the last place of 1
-    EXPECT_EQ(Add(1, ulp), 1 + ulp) << "extended, not double, precision";
-    EXPECT_EQ(Add(1, ulp / 2), 1.0L) << "tie to the even neighbour below";
-    EXPECT_EQ(Add(1 + ulp, ulp / 2), 1 + 2 * ulp) << "tie to the even neighbour above";
-    EXPECT_EQ(Sqrt(2), std::sqrt(2.0L));
-    EXPECT_EQ(Neg(2.5L), -2.5L);
-    EXPECT_TRUE(std::signbit(Neg(0)));
-    EXPECT_TRUE(std::isnan(Add(kNaN, 1)));
+    // Exact sums and their bits, written out: one unit in the last place of 1 is 2^-63.
+    const Extended one = 1, ulp = TwoTo(-63);
+    const Extended oneUp = FromBits({0x8000000000000001, 0x3FFF});
+    const Extended oneUpTwice = FromBits({0x8000000000000002, 0x3FFF});
+    EXPECT_EQ(Add(one, ulp), oneUp) << "extended, not double, precision";
+    EXPECT_EQ(Add(one, TwoTo(-64)), one) << "tie to the even neighbour below";
+    EXPECT_EQ(Add(oneUp, TwoTo(-64)), oneUpTwice) << "tie to the even neighbour above";
+    EXPECT_EQ(Sub(oneUp, ulp), one);
+    // sqrt(2) = 1.6A09E667F3BCC908B2F... in hexadecimal; the bits after the 64th are below the
+    // half.
+    EXPECT_EQ(BitsOf(Sqrt(2)), (ExtendedBits{0xB504F333F9DE6484, 0x3FFF}));
+    EXPECT_EQ(BitsOf(Div(1, 3)), (ExtendedBits{0xAAAAAAAAAAAAAAAB, 0x3FFD}));
+    EXPECT_EQ(BitsOf(Mul(0.1_x, 10)), BitsOf(Extended(1)));
+    EXPECT_EQ(Neg(2.5_x), -2.5_x);
+    EXPECT_TRUE(SignBit(Neg(0)));
+    EXPECT_TRUE(IsNaN(Add(kNaN, 1)));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <string>
 
 #include "engine/arithmetic/conversions.h"
+#include "tests/engine/arithmetic/extended_literal.h"
 
 namespace kurvix {
 namespace {
@@ -21,9 +21,9 @@ void PrintTo(const RealCase& c, std::ostream* os) {
     *os << "'" << c.text << "'";
 }
 
-class ValReal_ : public ::testing::TestWithParam<RealCase> {};
+class ValRealTexts : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(ValReal_, GivesValueAndErrorPos) {
+TEST_P(ValRealTexts, GivesValueAndErrorPos) {
     const ValRealResult r = ValReal(GetParam().text);
     EXPECT_EQ(r.Value, GetParam().value);
     EXPECT_EQ(r.ErrorPos, GetParam().errorPos);
@@ -31,22 +31,22 @@ TEST_P(ValReal_, GivesValueAndErrorPos) {
 
 // The value is the denoted number, rounded once.
 INSTANTIATE_TEST_SUITE_P(
-    Conforming, ValReal_,
-    ::testing::Values(RealCase{"1.5", 1.5L, 0}, RealCase{"-0.25", -0.25L, 0}, RealCase{"+3", 3, 0},
-                      RealCase{".5", 0.5L, 0}, RealCase{"1e3", 1000, 0}, RealCase{"2.5e1", 25, 0},
-                      RealCase{"2.5E+1", 25, 0}, RealCase{"e5", 0, 0}, RealCase{".e5", 0, 0},
-                      RealCase{"5.e2", 500, 0}, RealCase{"   7", 7, 0}, RealCase{"0.1", 0.1L, 0},
-                      RealCase{"1E-2", 0.01L, 0}, RealCase{"25e-3", 0.025L, 0},
-                      RealCase{"0.000000015", 0.000000015L, 0},
-                      RealCase{"12.345678905", 12.345678905L, 0}, RealCase{"-1e-10", -1e-10L, 0},
+    Conforming, ValRealTexts,
+    ::testing::Values(RealCase{"1.5", 1.5_x, 0}, RealCase{"-0.25", -0.25_x, 0},
+                      RealCase{"+3", 3, 0}, RealCase{".5", 0.5_x, 0}, RealCase{"1e3", 1000, 0},
+                      RealCase{"2.5e1", 25, 0}, RealCase{"2.5E+1", 25, 0}, RealCase{"e5", 0, 0},
+                      RealCase{".e5", 0, 0}, RealCase{"5.e2", 500, 0}, RealCase{"   7", 7, 0},
+                      RealCase{"0.1", 0.1_x, 0}, RealCase{"1E-2", 0.01_x, 0},
+                      RealCase{"25e-3", 0.025_x, 0}, RealCase{"0.000000015", 0.000000015_x, 0},
+                      RealCase{"12.345678905", 12.345678905_x, 0}, RealCase{"-1e-10", -1e-10_x, 0},
                       RealCase{"123456789012345678901234567890e-29",
-                               1.23456789012345678901234567890L, 0},
-                      RealCase{"1e4932", 1e4932L, 0}, RealCase{"1e-4950", 1e-4950L, 0},
+                               1.23456789012345678901234567890_x, 0},
+                      RealCase{"1e4932", 1e4932_x, 0}, RealCase{"1e-4950", 1e-4950_x, 0},
                       RealCase{"1e-4960", 0, 0}));
 
 // Beyond the saturation limits the digits no longer matter, and a long exponent does not wrap.
 INSTANTIATE_TEST_SUITE_P(
-    HugeExponents, ValReal_,
+    HugeExponents, ValRealTexts,
     ::testing::Values(RealCase{"1e5120", kInf, 0}, RealCase{"-1e5120", -kInf, 0},
                       RealCase{"1e99999999999", kInf, 0},
                       RealCase{"1e999999999999999999999999", kInf, 0},
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A text that does not conform gives its digits as one whole number: no point, no power of ten,
 // no sign.
 INSTANTIATE_TEST_SUITE_P(
-    NotConforming, ValReal_,
+    NotConforming, ValRealTexts,
     ::testing::Values(RealCase{"", 0, 1}, RealCase{"   ", 0, 4}, RealCase{"-", 0, 2},
                       RealCase{"5.", 5, 3}, RealCase{"-5.", 5, 4}, RealCase{".", 0, 2},
                       RealCase{"5e", 5, 3}, RealCase{"5e+", 5, 4}, RealCase{"5e+x", 5, 4},
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"1 000", 1, 2}));
 
 TEST(ValReal, SignOfAZeroFollowsTheText) {
-    EXPECT_TRUE(std::signbit(ValReal("-0").Value));
-    EXPECT_FALSE(std::signbit(ValReal("0e-3").Value));
+    EXPECT_TRUE(SignBit(ValReal("-0").Value));
+    EXPECT_FALSE(SignBit(ValReal("0e-3").Value));
 }
 
 TEST(ValReal, OverflowsOnlyPastTheExtendedRange) {
@@ -82,10 +82,10 @@ TEST(ValReal, OverflowsOnlyPastTheExtendedRange) {
     EXPECT_THROW(ValReal("0." + std::string(5000, '9') + "e-5000"), EOverflow);
     // Leading zeros add nothing to the value.
     const ValRealResult zeros = ValReal(std::string(6000, '0') + "1.5");
-    EXPECT_EQ(zeros.Value, 1.5L);
+    EXPECT_EQ(zeros.Value, 1.5_x);
     EXPECT_EQ(zeros.ErrorPos, 0);
     const ValRealResult fraction = ValReal("0." + std::string(4000, '0') + "1");
-    EXPECT_EQ(fraction.Value, 1e-4001L);
+    EXPECT_EQ(fraction.Value, 1e-4001_x);
     EXPECT_EQ(fraction.ErrorPos, 0);
 }
 

@@ -17,9 +17,9 @@ struct VertexCase {
     friend void PrintTo(const VertexCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CurveVertices_ : public PlotTest, public ::testing::WithParamInterface<VertexCase> {};
+class CurveVertexRows : public PlotTest, public ::testing::WithParamInterface<VertexCase> {};
 
-TEST_P(CurveVertices_, VertexRowsFollowTheStoredRounding) {
+TEST_P(CurveVertexRows, VertexRowsFollowTheStoredRounding) {
     const VertexCase& c = GetParam();
     Draw(c.window, c.texts);
     const auto vertices = CurveVertices(canvas.Calls());
@@ -31,7 +31,7 @@ TEST_P(CurveVertices_, VertexRowsFollowTheStoredRounding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Figures, CurveVertices_,
+    Figures, CurveVertexRows,
     ::testing::Values(
         // CoefA is stored slightly below -0.025, so the tie -2.5 at +-10 goes to -3.
         VertexCase{"ParabolaXSquared",
@@ -69,8 +69,9 @@ TEST_F(PlotTest, ScaledStoreHoldsNegatedPixelSpaceCoefficients) {
     Draw(EntryWindow::Parabel, {"1", "-3", "2"});
     const PlotState& s = plot.State();
     // -1/40 rounds away from zero in Real48.
-    EXPECT_LT(LoadReal48(s.CoefA), -0.025L);
-    EXPECT_GT(LoadReal48(s.CoefA), -0.025L * (1 + 1e-11L));
+    const Extended fortieth = Div(-1, 40);
+    EXPECT_LT(LoadReal48(s.CoefA), fortieth);
+    EXPECT_GT(LoadReal48(s.CoefA), Mul(fortieth, Add(1, Ldexp(Extended(1), -36))));
     EXPECT_EQ(LoadReal48(s.CoefB), 3);
     EXPECT_EQ(LoadReal48(s.CoefC), -80);
     EXPECT_EQ(LoadReal48(s.DenA), 40);

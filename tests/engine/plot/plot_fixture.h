@@ -30,14 +30,19 @@ class FakeWindows : public PlotFrame,
     }
 
     FrameBounds Bounds() const override { return frame; }
-    std::string Text(EntryWindow window, std::string_view field) const override {
-        const auto it = texts.find({window, std::string(field)});
-        EXPECT_NE(it, texts.end()) << "no field " << field;
-        reads.emplace_back(field);
-        return it == texts.end() ? std::string() : it->second;
+    std::string Text(EntryWindow window, std::size_t field) const override {
+        const auto fields = FieldsOf(window);
+        EXPECT_LT(field, fields.size()) << "no field in row " << field;
+        if (field >= fields.size()) return {};
+        reads.emplace_back(fields[field].name);
+        lastRead = window;
+        return texts.at({window, std::string(fields[field].name)});
     }
     void Add(std::string_view line) override { info.emplace_back(line); }
-    void RefuseField(std::string_view field) override { refused.emplace_back(field); }
+    // A field is checked before it is refused: its window is the one read last.
+    void RefuseField(std::size_t field) override {
+        refused.emplace_back(FieldsOf(lastRead)[field].name);
+    }
     void BringUpInfo() override { events.push_back("info@" + std::to_string(canvasCalls())); }
 
     // Fills the fields of `window` in reading order.
@@ -52,6 +57,7 @@ class FakeWindows : public PlotFrame,
     FrameBounds frame{0, 0, 393, 353};
     std::map<std::pair<EntryWindow, std::string>, std::string> texts;
     mutable std::vector<std::string> reads;
+    mutable EntryWindow lastRead = EntryWindow::Parabel;
     std::vector<std::string> info;
     std::vector<std::string> refused;
     std::vector<std::string> events;

@@ -1,0 +1,50 @@
+#include "app/platform_choice.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+bool IsSet(const EnvironmentReader& environment, const char* name) {
+    const char* value = environment(name);
+    return value && *value;
+}
+
+std::string_view Value(const EnvironmentReader& environment, const char* name) {
+    const char* value = environment(name);
+    return value ? std::string_view(value) : std::string_view();
+}
+
+bool IsWaylandSession(const EnvironmentReader& environment) {
+    const std::string_view session = Value(environment, "XDG_SESSION_TYPE");
+    if (session == "wayland") return true;
+    return session != "x11" && IsSet(environment, "WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+bool UserChosePlatform(const EnvironmentReader& environment, int argc, char** argv) {
+    if (IsSet(environment, "QT_QPA_PLATFORM")) return true;
+    // Qt reads its own options with one dash or two, the value as the next argument.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string ChoosePlatform(const EnvironmentReader& environment, int argc, char** argv) {
+    if (UserChosePlatform(environment, argc, argv) || !IsWaylandSession(environment)) return {};
+    // Qt tries the list in order: should the X server not answer, the program still comes up,
+    // placed by the compositor.
+    if (IsSet(environment, "DISPLAY")) return "xcb;wayland";
+    // Qt would otherwise ignore the session type on some desktops and look for an X server.
+    return "wayland";
+}
+
+void ApplyPlatformChoice(int argc, char** argv) {
+    const std::string platform =
+        ChoosePlatform([](const char* name) { return std::getenv(name); }, argc, argv);
+    if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+}

@@ -1,0 +1,90 @@
+#include "engine/arithmetic/hard_extended.h"
+
+#if defined(KURVIX_X87_LONG_DOUBLE)
+
+#include <locale.h>
+#include <stdlib.h>
+#include <charconv>
+#include <climits>
+#include <limits>
+#include <string>
+
+#if !defined(__GLIBC__)
+#include "engine/arithmetic/soft_extended.h"
+#endif
+
+namespace kurvix::hard {
+
+// Faults are judged from the values: the compiler does not honour floating-point environment
+// access, so the exception flags cannot be trusted to reflect a single operation.
+long double detail::CheckedNonFinite(long double result, long double a, long double b) {
+    if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) throw EInvalidOp();
+    if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
+    return result;
+}
+
+long double Div(long double a, long double b) {
+    if (b == 0) {
+        if (a == 0 || std::isnan(a)) throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    const long double r = a / b;
+    return std::isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
+}
+
+long double Sqrt(long double a) {
+    if (a < 0) throw EInvalidOp();  // -0 is not below zero and has the root -0
+    return std::sqrt(a);
+}
+
+std::int32_t RoundToInt32(long double a) {
+    // Far outside the range (and for NaN) there is nothing to round.
+    if (!(std::fabs(a) < 0x1p62L)) throw EInvalidOp();
+    // llrint rounds in the current mode, which the program never leaves: to nearest, ties to
+    // even. A cast would truncate, and switching the x87 control word for it on every sample
+    // costs more than the whole curve arithmetic.
+    const long long rounded = std::llrint(a);
+    if (rounded < INT32_MIN || rounded > INT32_MAX) throw EInvalidOp();
+    return static_cast<std::int32_t>(rounded);
+}
+
+// The C library's conversions, correctly rounded, in the "C" locale whatever the program's
+// locale is: strtold and printf would take its decimal point.
+long double DecimalToExtended(std::string_view digits, std::int64_t power) {
+#if defined(__GLIBC__)
+    std::string text(digits);
+    text += 'e';
+    text += std::to_string(power);
+    // from_chars refuses denormal results; strtold_l gives them, rounded as everything else.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return strtold_l(text.c_str(), nullptr, c);
+#else
+    // Elsewhere the standard library may convert long double through double (MinGW's does):
+    // the exact conversion gives the same bits as glibc's.
+    return FromBits(BitsOf(soft::DecimalToExtended(digits, power)));
+#endif
+}
+
+DecimalDigits ToDecimalDigits(long double magnitude) {
+#if !defined(__GLIBC__)
+    // As above: only glibc's to_chars is sure to print every bit of a long double.
+    return soft::ToDecimalDigits(soft::FromBits(BitsOf(magnitude)));
+#else
+    char buffer[64];
+    // "d.ddddddddddddddddde[+-]x..."
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                   std::chars_format::scientific, kDecimalDigits - 1)
+                         .ptr;
+    DecimalDigits result;
+    result.digits += buffer[0];
+    result.digits.append(buffer + 2, kDecimalDigits - 1);
+    const char* exponent = buffer + kDecimalDigits + 2;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, end, result.exponent);
+    return result;
+#endif
+}
+
+}  // namespace kurvix::hard
+
+#endif

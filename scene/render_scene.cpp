@@ -1,0 +1,101 @@
+#include "scene/render_scene.h"
+
+#include <utility>
+
+#include "engine/plot/paint_main_window.h"
+
+namespace kurvix {
+
+RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanvas* surface)
+    : options_(options),
+      out_(std::move(out)),
+      picture_(options.pngPath ? std::make_unique<RasterCanvas>(options.width, options.height)
+                               : nullptr),
+      raster_(picture_ ? picture_.get() : surface),
+      vector_(options.svgPath ? std::make_unique<SvgCanvas>(options.width, options.height)
+                              : nullptr),
+      echo_(*this),
+      plot_(echo_, *this, *this, *this) {
+    const auto fields = FieldsOf(options_.window);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        texts_.push_back(i < options_.fields.size() ? options_.fields[i]
+                                                    : std::string(fields[i].initialText));
+    }
+}
+
+void RenderScene::Run() {
+    // The picture starts as the program's first paint leaves it; that paint is not part of
+    // what the scene prints.
+    if (options_.pngPath || options_.svgPath) Repaint();
+    echoing_ = options_.ops;
+
+    try {
+        plot_.PressDraw(options_.window, *this);
+    } catch (const Exception& failure) {
+        out_("ERROR " + failure.Message() + ".");
+    }
+    if (options_.repaint) {
+        out_("PAINT");
+        Repaint();
+    }
+}
+
+void RenderScene::Repaint() {
+    PaintMainWindow([this] { plot_.FormPaint(); }, *this, *this);
+}
+
+void RenderScene::DrawLoweredBevel(const Rect& frame) {
+    // The outline is the frame control's, not a call of the paint handler: it is not printed.
+    if (raster_) raster_->DrawLoweredBevel(frame);
+    if (vector_) vector_->DrawLoweredBevel(frame);
+}
+
+FrameBounds RenderScene::Bounds() const {
+    return {0, 0, options_.width, options_.height};
+}
+
+std::string RenderScene::Text(EntryWindow window, std::size_t field) const {
+    if (window != options_.window || field >= texts_.size()) return {};
+    return texts_[field];
+}
+
+void RenderScene::Add(std::string_view line) {
+    out_("INFO:" + std::string(line));
+}
+
+void RenderScene::RefuseField(std::size_t field) {
+    out_("REFUSED " + std::string(FieldsOf(options_.window)[field].name));
+}
+
+template <class Call>
+void RenderScene::Echo::Forward(const Call& call) {
+    if (scene_.echoing_) {
+        call(scene_.recording_);
+        for (const std::string& line : scene_.recording_.Calls()) scene_.out_(line);
+        scene_.recording_.Clear();
+    }
+    if (scene_.raster_) call(*scene_.raster_);
+    if (scene_.vector_) call(*scene_.vector_);
+}
+
+void RenderScene::Echo::SetBrushColor(Color color) {
+    Forward([&](Canvas& c) { c.SetBrushColor(color); });
+}
+void RenderScene::Echo::FillRect(const Rect& rect) {
+    Forward([&](Canvas& c) { c.FillRect(rect); });
+}
+void RenderScene::Echo::SetPenColor(Color color) {
+    Forward([&](Canvas& c) { c.SetPenColor(color); });
+}
+void RenderScene::Echo::MoveTo(Coord x, Coord y) {
+    Forward([&](Canvas& c) { c.MoveTo(x, y); });
+}
+void RenderScene::Echo::LineTo(Coord x, Coord y) {
+    Forward([&](Canvas& c) { c.LineTo(x, y); });
+}
+void RenderScene::Echo::Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
+                            Coord y4) {
+    Forward([&](Canvas& c) { c.Arc(x1, y1, x2, y2, x3, y3, x4, y4); });
+}
+
+}  // namespace kurvix

@@ -1,0 +1,83 @@
+#pragma once
+// One "Draw" in one entry window on a frame of a given size, as the program performs it,
+// without the windows: the zero checks, the window's drawing steps with the root report, and
+// optionally one full repaint of the main window afterwards.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/canvas/raster_canvas.h"
+#include "engine/canvas/recording_canvas.h"
+#include "engine/plot/plot.h"
+#include "scene/render_options.h"
+#include "scene/svg_canvas.h"
+
+namespace kurvix {
+
+class RenderScene final : private PlotFrame,
+                          private FieldTexts,
+                          private InfoLines,
+                          private EntryWindowActions,
+                          private BevelSurface {
+  public:
+    using LineSink = std::function<void(std::string_view)>;
+
+    // Lines (canvas calls with `ops`, "INFO:", "REFUSED", "ERROR", "PAINT") go to `out`. For a
+    // PNG the scene draws on a raster of the frame's size; otherwise on `surface` if given
+    // (which may be larger than the frame, as a surface kept from scene to scene is). For an SVG
+    // it draws on a vector canvas as well.
+    RenderScene(const RenderOptions& options, LineSink out, RasterCanvas* surface = nullptr);
+
+    // Runs the scene; arithmetic failures are reported as "ERROR <message>." and end the draw.
+    void Run();
+
+    // The raster drawn on, or nullptr when the scene draws on none.
+    const RasterCanvas* Raster() const { return raster_; }
+    // The vector picture, or nullptr without an SVG file in the options.
+    SvgCanvas* Vector() { return vector_.get(); }
+
+  private:
+    // A canvas that prints each call, then draws it on the raster.
+    class Echo final : public Canvas {
+      public:
+        Echo(RenderScene& scene) : scene_(scene) {}
+        void SetBrushColor(Color color) override;
+        void FillRect(const Rect& rect) override;
+        void SetPenColor(Color color) override;
+        void MoveTo(Coord x, Coord y) override;
+        void LineTo(Coord x, Coord y) override;
+        void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
+                 Coord y4) override;
+
+      private:
+        template <class Call>
+        void Forward(const Call& call);
+        RenderScene& scene_;
+    };
+
+    FrameBounds Bounds() const override;
+    std::string Text(EntryWindow window, std::size_t field) const override;
+    void Add(std::string_view line) override;
+    void RefuseField(std::size_t field) override;
+    void BringUpInfo() override {}
+    // The frame's outline goes onto the pictures.
+    void DrawLoweredBevel(const Rect& frame) override;
+
+    void Repaint();
+
+    RenderOptions options_;
+    LineSink out_;
+    std::vector<std::string> texts_;  // the chosen window's fields, in table order
+    std::unique_ptr<RasterCanvas> picture_;
+    RasterCanvas* raster_;
+    std::unique_ptr<SvgCanvas> vector_;
+    RecordingCanvas recording_;
+    bool echoing_ = false;
+    Echo echo_;
+    Plot plot_;
+};
+
+}  // namespace kurvix

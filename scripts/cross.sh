@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, kurvix-render and the engine tests for other processors and systems,
+# runs them there through an emulator, and compares what kurvix-render prints for the tables of
+# scenes (and one PNG file) with what the build of this machine gives.
+#   cross.sh [TARGET...]   arm64 (Linux, under qemu-aarch64), mingw (Windows, x87 arithmetic,
+#                          under Wine), mingw-soft (Windows, software arithmetic); default: all
+#   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
+#                          (default build-cross/ in the tree; a second run reuses them)
+#   KURVIX_NATIVE_RENDER   the kurvix-render to compare with (default build/tools/kurvix-render,
+#                          built when missing)
+#   KURVIX_JOBS            parallel jobs (default: the number of processors)
+#   KURVIX_CHECK_COUNTS    file that gets one line "PASSED FAILED" for each target
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${KURVIX_CROSS_DIR:-$root/build-cross}
+jobs=${KURVIX_JOBS:-$(nproc)}
+native=${KURVIX_NATIVE_RENDER:-$root/build/tools/kurvix-render}
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(arm64 mingw mingw-soft)
+
+# The tables of scenes in tests/scenes whose output must be the same everywhere.
+tables=(scenes conversions)
+
+# The switch that forces the software arithmetic where the hardware one would be used.
+soft_option=-DKURVIX_SOFT_EXTENDED=ON
+
+say() { echo "cross: $*"; }
+fail() { echo "cross: $*" >&2; exit 1; }
+
+"$root/scripts/install-deps.sh" packages g++ cmake ninja-build pkg-config dpkg-dev googletest \
+  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64 imagemagick || fail "cannot install the tools"
+mkdir -p "$dir/src" "$dir/logs"
+
+# --- Sources of the libraries the targets need, from Debian's source packages -----------------
+
+# Makes apt see source packages, once; binary packages are not touched.
+enable_sources() {
+  local list=/etc/apt/sources.list.d/debian.sources
+  if [[ -f $list ]] && ! grep -q '^Types:.*deb-src' "$list"; then
+    say "adding source packages to $list"
+    sed -i 's/^Types: deb$/Types: deb deb-src/' "$list"
+    apt-get -o DPkg::Lock::Timeout=900 update -q >"$dir/logs/apt-update.log" 2>&1
+  fi
+}
+
+# Unpacks the source package NAME into $dir/src/NAME; tries every version apt knows, newest
+# first, because a mirror may lack the newest one's files.
+fetch_source() {
+  local name=$1 version
+  [[ -f "$dir/src/$name/.unpacked" ]] && return 0
+  enable_sources
+  local work=$dir/src/download-$name
+  rm -rf "$work" "$dir/src/$name"
+  mkdir -p "$work"
+  while read -r version; do
+    [[ -n "$version" ]] || continue
+    if (cd "$work" && apt-get source -q --download-only "$name=$version") \
+        >>"$dir/logs/source-$name.log" 2>&1; then
+      (cd "$work" && dpkg-source --no-copy -x ./*.dsc "$dir/src/$name") >>"$dir/logs/source-$name.log" 2>&1 \
+        && touch "$dir/src/$name/.unpacked" && rm -rf "$work" && return 0
+    fi
+    rm -rf "${work:?}"/*
+  done < <(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | sort -ru -V)
+  fail "cannot fetch the source of $name (see $dir/logs/source-$name.log)"
+}
+
+# --- Libraries for one target ------------------------------------------------------------------
+
+toolchain_of() {
+  case $1 in
+    arm64) echo "$root/cmake/toolchains/aarch64-linux-gnu.cmake" ;;
+    mingw*) echo "$root/cmake/toolchains/x86_64-w64-mingw32.cmake" ;;
+  esac
+}
+
+# The target's libraries are static, so that the programs run without any library beside them.
+# Built once for each toolchain and kept in $dir/deps/TOOLCHAIN.
+build_deps() {
+  local toolchain=$1 prefix=$2 log=$3
+  # Raise when the recipe below changes, so that kept libraries are built again.
+  local recipe=2
+  [[ "$(cat "$prefix/.complete" 2>/dev/null)" == "$recipe" ]] && return 0
+  local work=$prefix.build
+  rm -rf "$prefix" "$work"
+  local common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+                -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
+                -DKURVIX_CROSS_DEPS="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
+  {
+    # zlib's own build wants Windows resources that Debian's source leaves out; its library is
+    # just its C files.
+    # shellcheck disable=SC2016  # the dollars are CMake's
+    mkdir -p "$work/zlib-project" &&
+      printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(zlib C)' \
+        'file(GLOB sources ${ZLIB_SOURCE}/*.c)' 'add_library(z STATIC ${sources})' \
+        'if(NOT WIN32)' '  target_compile_definitions(z PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)' \
+        'endif()' 'install(TARGETS z)' \
+        'install(FILES ${ZLIB_SOURCE}/zlib.h ${ZLIB_SOURCE}/zconf.h TYPE INCLUDE)' \
+        >"$work/zlib-project/CMakeLists.txt" &&
+      cmake -S "$work/zlib-project" -B "$work/zlib" "${common[@]}" -DZLIB_SOURCE="$dir/src/zlib" &&
+      cmake --build "$work/zlib" -j "$jobs" --target install &&
+      cmake -S "$dir/src/libpng1.6" -B "$work/png" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+        -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" &&
+      cmake --build "$work/png" -j "$jobs" --target install &&
+      cmake -S /usr/src/googletest -B "$work/gtest" "${common[@]}" -DBUILD_GMOCK=OFF &&
+      cmake --build "$work/gtest" -j "$jobs" --target install
+  } >"$log" 2>&1 || return 1
+  rm -rf "$work"
+  echo "$recipe" >"$prefix/.complete"
+}
+
+# --- Running the target's programs -------------------------------------------------------------
+
+wineprefix=$dir/wine
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# shellcheck disable=SC2054  # the commas are Wine's
+wine_env=(env WINEPREFIX="$wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+
+# The command that runs one program of the target here.
+runner_of() {
+  case $1 in
+    arm64) echo "qemu-aarch64 -L /usr/aarch64-linux-gnu" ;;
+    mingw*) echo "${wine_env[*]} $wine64" ;;
+  esac
+}
+
+start_wine() {
+  [[ -n "${wine_started:-}" ]] && return 0
+  # A prefix of our own, made once; the first start of Wine in it is slow.
+  # The prefix is set up by programs that go on after wineboot returns: wait for them all.
+  "${wine_env[@]}" "$wine64" wineboot --init >"$dir/logs/wineboot.log" 2>&1
+  WINEPREFIX="$wineprefix" "$wineserver" -w
+  # Then a server that stays up: one that quits between two programs can drop the next one's
+  # connection while it shuts down.
+  WINEPREFIX="$wineprefix" "$wineserver" -p >>"$dir/logs/wineboot.log" 2>&1
+  wine_started=1
+}
+stop_wine() {
+  [[ -n "${wine_started:-}" ]] && WINEPREFIX="$wineprefix" "$wineserver" -k 2>/dev/null
+  return 0
+}
+trap stop_wine EXIT
+
+# Runs one GoogleTest program; adds its passed and failed tests to the target's counts.
+run_gtest() {
+  local program=$1 log=$2 runner
+  runner=$(runner_of "$target")
+  # shellcheck disable=SC2086
+  $runner "$program" --gtest_color=no >"$log" 2>&1
+  local status=$?
+  local ok bad
+  ok=$(tr -d '\r' <"$log" | sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' | tail -n 1)
+  bad=$(tr -d '\r' <"$log" | sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' | tail -n 1)
+  passed=$((passed + ${ok:-0}))
+  failed=$((failed + ${bad:-0}))
+  if [[ $status -ne 0 || -z "$ok" ]]; then
+    say "$target: $(basename "$program") failed (exit $status), see $log"
+    tr -d '\r' <"$log" | grep -E '^\[  FAILED  \]|Failure|error' | head -n 20
+    [[ -n "$bad" ]] || failed=$((failed + 1))
+  fi
+}
+
+native_scenes() {
+  if [[ ! -x "$native" ]]; then
+    say "building kurvix-render for this machine"
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+      cmake --build "$root/build" -j "$jobs" --target kurvix-render >/dev/null ||
+      fail "cannot build kurvix-render for this machine"
+  fi
+  local table
+  for table in "${tables[@]}"; do
+    "$root/scripts/render-scenes.sh" "$native" "$root/tests/scenes/$table.txt" \
+      >"$dir/$table-native.txt"
+  done
+}
+
+# --- One target --------------------------------------------------------------------------------
+
+cross_target() {
+  local toolchain build prefix start=$SECONDS
+  toolchain=$(toolchain_of "$target")
+  prefix=$dir/deps/$(basename "$toolchain" .cmake)
+  build=$dir/$target
+  local options=(-DKURVIX_WINDOWS=OFF -DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF)
+  [[ $target == mingw-soft ]] && options+=("$soft_option")
+
+  say "$target: libraries"
+  fetch_source zlib && fetch_source libpng1.6
+  build_deps "$toolchain" "$prefix" "$dir/logs/deps-$target.log" ||
+    { say "$target: cannot build the libraries, see $dir/logs/deps-$target.log"; return 1; }
+
+  say "$target: build"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix" -DKURVIX_CROSS_DEPS="$prefix" \
+    -DKURVIX_WINEPREFIX="$wineprefix" "${options[@]}" >"$dir/logs/build-$target.log" 2>&1 || {
+    say "$target: configure failed, see $dir/logs/build-$target.log"; return 1; }
+  # The engine's test programs are the executables under tests/engine.
+  local programs=()
+  mapfile -t programs < <(ninja -C "$build" -t targets all |
+    sed -nE 's/^(tests\/engine\/[^:]*): CXX_EXECUTABLE_LINKER.*/\1/p')
+  [[ ${#programs[@]} -gt 0 ]] || { say "$target: no engine test programs found"; return 1; }
+  local render=tools/kurvix-render
+  [[ $target == mingw* ]] && render+=.exe
+  cmake --build "$build" -j "$jobs" --target "$render" "${programs[@]}" \
+    >>"$dir/logs/build-$target.log" 2>&1 || {
+    say "$target: build failed, see $dir/logs/build-$target.log"
+    grep -E 'error|Error' "$dir/logs/build-$target.log" | head -n 20
+    return 1
+  }
+
+  [[ $target == mingw* ]] && start_wine
+  say "$target: engine tests"
+  local program
+  for program in "${programs[@]}"; do
+    run_gtest "$build/$program" "$dir/logs/$target-$(basename "$program").log"
+  done
+
+  say "$target: kurvix-render on the tables of scenes"
+  local table
+  for table in "${tables[@]}"; do
+    # Windows ends lines with CR LF; the texts themselves must be the same.
+    "$root/scripts/render-scenes.sh" "$(runner_of "$target") $build/$render" \
+      "$root/tests/scenes/$table.txt" | tr -d '\r' >"$dir/$table-$target.txt"
+    if diff -u "$dir/$table-native.txt" "$dir/$table-$target.txt" \
+        >"$dir/logs/$table-$target.diff"; then
+      passed=$((passed + 1))
+    else
+      say "$target: kurvix-render prints something else than on this machine for $table:"
+      head -n 30 "$dir/logs/$table-$target.diff"
+      failed=$((failed + 1))
+    fi
+  done
+
+  # The PNG writer, with the libraries built for the target: the same pixels as here.
+  local scene=(--figure ellipse --field 3 --field 2 --size 320x240 --repaint)
+  local runner
+  runner=$(runner_of "$target")
+  # shellcheck disable=SC2086
+  if $runner "$build/$render" "${scene[@]}" --png "$dir/$target.png" >/dev/null 2>&1 &&
+      "$native" "${scene[@]}" --png "$dir/native.png" >/dev/null &&
+      [[ $(identify -format '%#' "$dir/$target.png") == $(identify -format '%#' "$dir/native.png") ]]; then
+    passed=$((passed + 1))
+  else
+    say "$target: the PNG file differs from this machine's (or was not written)"
+    failed=$((failed + 1))
+  fi
+  say "$target: $passed passed, $failed failed in $((SECONDS - start)) s"
+}
+
+native_scenes
+total_failed=0
+for target in "${targets[@]}"; do
+  case $target in
+    arm64 | mingw | mingw-soft) ;;
+    *) fail "unknown target '$target' (arm64, mingw, mingw-soft)" ;;
+  esac
+  passed=0
+  failed=0
+  cross_target || failed=$((failed + 1))
+  [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
+  total_failed=$((total_failed + failed))
+done
+[[ $total_failed -eq 0 ]]

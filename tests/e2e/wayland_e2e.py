@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""The real program on a Wayland session: a headless weston with XWayland, driven through
+AT-SPI (a Wayland client cannot be driven by X tools, and a screen reader's actions work the
+same on both platforms).
+
+  1. With WAYLAND_DISPLAY, XDG_SESSION_TYPE=wayland and DISPLAY set and no platform chosen, the
+     program comes up as an X client of XWayland, and the first places of the info window and
+     an entry window hold: the compositor keeps them where the program put them.
+  2. With QT_QPA_PLATFORM=wayland it runs as a Wayland client: it draws the example parabola
+     (its roots reach the info memo) and ends cleanly by "File" > "Exit".
+  3. On a Wayland session without an X display it chooses Wayland itself and does the same;
+     so it does when the X display named does not answer.
+
+    wayland_e2e.py KURVIX_BINARY
+
+Each run is a process of its own: the AT-SPI library stays with the first bus it meets.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import atspi_reader  # noqa: E402
+
+atspi_reader.run_under_system_python()
+
+from atspi_reader import Reader, start_accessibility  # noqa: E402
+from xdesktop import Deadline, Desktop, DesktopError  # noqa: E402
+
+RUN_SECONDS = 60
+# The sides of a window frame are narrower than this; the bottom of the caption is lower.
+MAX_FRAME_SIDE = 8
+
+
+class WaylandDesktop(Desktop):
+    """A headless weston of its own, with XWayland unless told otherwise; stop() ends it."""
+
+    def __init__(self, deadline, xwayland=True, width=1280, height=1024):
+        self.deadline = deadline
+        self.window_manager = "weston"
+        self.processes = []
+        import tempfile
+
+        self.runtime_dir = tempfile.mkdtemp(prefix="kurvix-wayland-")
+        os.chmod(self.runtime_dir, 0o700)
+        self.env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME",
+                     "XAUTHORITY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"):
+            self.env.pop(name, None)
+        self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        log = os.path.join(self.runtime_dir, "weston.log")
+        socket = "kurvix-wayland"
+        argv = ["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                f"--width={width}", f"--height={height}", "--idle-time=0", f"--log={log}"]
+        if xwayland:
+            argv.append("--xwayland")
+        self.start(argv, quiet=True)
+        self.wait_for(lambda: os.path.exists(os.path.join(self.runtime_dir, socket)),
+                      "weston's socket", 10)
+        self.env["WAYLAND_DISPLAY"] = socket
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+        if xwayland:
+            # weston picks a free X display number for XWayland and names it in its log.
+            def display():
+                with open(log, errors="replace") as text:
+                    match = re.search(r"xserver listening on display (:\d+)", text.read())
+                return match.group(1) if match else None
+
+            self.env["DISPLAY"] = self.wait_for(display, "XWayland's display", 10)
+
+
+def expect(condition, message):
+    if not condition:
+        raise DesktopError(message)
+
+
+def requested_place(desktop, window):
+    """Where the program asked for the window's frame (its size hints' position)."""
+    out = desktop.run(["xprop", "-id", str(window.wid), "WM_NORMAL_HINTS"], check=False)
+    match = re.search(r"(?:user|program) specified location: (-?\d+), (-?\d+)", out)
+    if not match:
+        raise DesktopError(f'"{window.name}" names no place of its own')
+    return int(match.group(1)), int(match.group(2))
+
+
+def start_program(desktop, binary, extra_env):
+    start_accessibility(desktop)
+    app = desktop.start([binary], extra_env=extra_env)
+    reader = Reader(desktop, app.pid)
+    reader.wait_application()
+    reader.wait_window("Kurvix", 15)
+    return app, reader
+
+
+def end_by_exit(desktop, app, reader):
+    reader.menu_command(("File", "Exit"))
+    try:
+        status = app.wait(timeout=desktop.deadline.limit(10))
+    except Exception:
+        raise DesktopError('the program did not end after "File" > "Exit"') from None
+    expect(status == 0, f'the program ended with status {status} after "File" > "Exit"')
+
+
+def x_windows(desktop, app):
+    if "DISPLAY" not in desktop.env:
+        return []
+    return [w for w in desktop.windows_of(app.pid) if not w.override_redirect]
+
+
+def on_xwayland(binary):
+    desktop = WaylandDesktop(Deadline(RUN_SECONDS))
+    try:
+        app, reader = start_program(desktop, binary, {})
+        main = desktop.wait_for(
+            lambda: next((w for w in x_windows(desktop, app) if w.name == "Kurvix"), None),
+            "the main window on XWayland", 10)
+        print(f"the main window is an X client of XWayland on {desktop.env['DISPLAY']}: {main}")
+
+        reader.menu_command(("Function", "Parabel Info"))
+        reader.wait_window("Parabel Info")
+        reader.menu_command(("Function", "Normal", "Parabel"))
+        reader.wait_window("Parabel")
+
+        def placed():
+            found = {w.name: w for w in x_windows(desktop, app)}
+            return found if {"Kurvix", "Parabel Info", "Parabel"} <= found.keys() else None
+
+        windows = desktop.wait_for(placed, "the two secondary windows on XWayland", 10)
+        # The compositor settles the windows a moment after they are mapped.
+        time.sleep(0.3)
+        windows = placed()
+        m, info, entry = (windows[n].rect for n in ("Kurvix", "Parabel Info", "Parabel"))
+        asked = {n: requested_place(desktop, windows[n]) for n in windows}
+        # The compositor frames every window alike: a window it keeps where the program put
+        # it has its client area at the same offset from that place as any other.
+        offset = {n: (windows[n].rect.x - asked[n][0], windows[n].rect.y - asked[n][1])
+                  for n in ("Kurvix", "Parabel Info", "Parabel")}
+        expect(offset["Parabel"] == offset["Parabel Info"],
+               f"the compositor moved a secondary window: asked for {asked}, got "
+               f"{ {n: windows[n].rect for n in windows} }")
+        if offset["Kurvix"] == offset["Parabel"]:
+            expect((entry.x - m.x, entry.y - m.y) == (10, 50),
+                   f"the entry window's client area is at {entry}, the main window's at {m}: "
+                   "not 10 right of and 50 below it")
+            expect(info.y - m.y == 10, f"the info window's client area is at {info}, the main "
+                   f"window's at {m}: not 10 below it")
+            gap = (m.x + m.width) - (info.x + info.width)
+            expect(10 <= gap <= 10 + 2 * MAX_FRAME_SIDE,
+                   f"the info window's right edge is {gap} px left of the main window's client "
+                   "area, not 10 px with its frame")
+            print(f"first places hold: entry window at +10+50 from the main window, info "
+                  f"window 10 below it, its client area {gap} px inside the main window's "
+                  "right edge")
+        else:
+            # weston at times places a new main window itself, ignoring the place asked for;
+            # the program then places the others from the place it asked for.
+            main_at, entry_at, info_at = asked["Kurvix"], asked["Parabel"], asked["Parabel Info"]
+            expect((entry_at[0] - main_at[0], entry_at[1] - main_at[1]) == (10, 50) and
+                   info_at[1] - main_at[1] == 10,
+                   f"the program asked for {asked}: not the first places of the rules")
+            print(f"note: weston placed the main window at {m} itself, not at {main_at}; the "
+                  f"secondary windows stay where the program put them: {asked}")
+        end_by_exit(desktop, app, reader)
+        print('"File" > "Exit" ended the program with status 0')
+    finally:
+        desktop.stop()
+
+
+def on_wayland(binary, xwayland, extra_env, what):
+    desktop = WaylandDesktop(Deadline(RUN_SECONDS), xwayland=xwayland)
+    try:
+        app, reader = start_program(desktop, binary, extra_env)
+        expect(not x_windows(desktop, app), f"{what}: the program opened X windows")
+        pyatspi = reader.pyatspi
+        reader.menu_command(("Function", "Normal", "Parabel"))
+        parabel = reader.wait_window("Parabel")
+        fields = [n for n in reader.walk(parabel) if n.getRole() == pyatspi.ROLE_TEXT]
+        for node, value in zip(fields, ["1", "-3", "2"]):
+            reader.set_text(node, value)
+        desktop.wait_for(lambda: [t for _, t in reader.edits(parabel)] == ["1", "-3", "2"],
+                         "the typed texts", 5)
+        reader.act(reader.find(parabel, role=pyatspi.ROLE_PUSH_BUTTON, name="Draw"), "Press")
+        info = reader.wait_window("Parabel Info")
+        memo = reader.find(info, name="root reports")
+        lines = desktop.wait_for(
+            lambda: (lambda t: t if "root 2" in t else None)(reader.text(memo)),
+            "the root report", 5).split("\n")
+        expect(lines[-3:] == ["", "root 1: 1.00000000", "root 2: 2.00000000"],
+               f"{what}: the info memo reads {lines}")
+        expect(app.poll() is None, f"{what}: the program ended after Draw")
+        end_by_exit(desktop, app, reader)
+        print(f"{what}: drew the example parabola (root 1: 1.00000000, root 2: 2.00000000) "
+              'and ended with status 0 by "File" > "Exit"')
+    finally:
+        desktop.stop()
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    binary = os.path.abspath(sys.argv[1])
+    started = time.monotonic()
+    runs = [
+        ("XWayland by default", lambda: on_xwayland(binary)),
+        ("QT_QPA_PLATFORM=wayland",
+         lambda: on_wayland(binary, True, {"QT_QPA_PLATFORM": "wayland"},
+                            "QT_QPA_PLATFORM=wayland")),
+        ("Wayland without XWayland",
+         lambda: on_wayland(binary, False, {}, "a Wayland session without XWayland")),
+        # A host name under the reserved top-level domain never resolves.
+        ("an X display that does not answer",
+         lambda: on_wayland(binary, False, {"DISPLAY": "kurvix.invalid:0"},
+                            "a Wayland session whose X display does not answer")),
+    ]
+    if len(sys.argv) == 3:
+        name, run = runs[int(sys.argv[2])]
+        try:
+            run()
+        except DesktopError as error:
+            print(f"FAILED ({name}): {error}", file=sys.stderr)
+            return 1
+        return 0
+    failed = 0
+    for index in range(len(runs)):
+        sys.stdout.flush()
+        if subprocess.run([sys.executable, os.path.abspath(__file__), binary, str(index)],
+                          timeout=RUN_SECONDS + 30).returncode != 0:
+            failed += 1
+    print(f"{len(runs) - failed} of {len(runs)} Wayland runs passed in "
+          f"{time.monotonic() - started:.1f} s")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
