@@ -7,7 +7,7 @@
 #   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
 #                          (default build-cross/ in the tree; a second run reuses them)
 #   KURVIX_NATIVE_RENDER   the kurvix-render to compare with (default build/tools/kurvix-render,
-#                          built when missing)
+#                          brought up to date first)
 #   KURVIX_JOBS            parallel jobs (default: the number of processors)
 #   KURVIX_CHECK_COUNTS    file that gets one line "PASSED FAILED" for each target
 set -uo pipefail
@@ -28,7 +28,8 @@ say() { echo "cross: $*"; }
 fail() { echo "cross: $*" >&2; exit 1; }
 
 "$root/scripts/install-deps.sh" packages g++ cmake ninja-build pkg-config dpkg-dev googletest \
-  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64 imagemagick || fail "cannot install the tools"
+  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64 imagemagick ||
+  fail "cannot install the tools"
 mkdir -p "$dir/src" "$dir/logs"
 
 # --- Sources of the libraries the targets need, from Debian's source packages -----------------
@@ -56,8 +57,9 @@ fetch_source() {
     [[ -n "$version" ]] || continue
     if (cd "$work" && apt-get source -q --download-only "$name=$version") \
         >>"$dir/logs/source-$name.log" 2>&1; then
-      (cd "$work" && dpkg-source --no-copy -x ./*.dsc "$dir/src/$name") >>"$dir/logs/source-$name.log" 2>&1 \
-        && touch "$dir/src/$name/.unpacked" && rm -rf "$work" && return 0
+      (cd "$work" && dpkg-source --no-copy -x ./*.dsc "$dir/src/$name") \
+        >>"$dir/logs/source-$name.log" 2>&1 && touch "$dir/src/$name/.unpacked" &&
+        rm -rf "$work" && return 0
     fi
     rm -rf "${work:?}"/*
   done < <(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | sort -ru -V)
@@ -126,8 +128,7 @@ runner_of() {
 
 start_wine() {
   [[ -n "${wine_started:-}" ]] && return 0
-  # A prefix of our own, made once; the first start of Wine in it is slow.
-  # The prefix is set up by programs that go on after wineboot returns: wait for them all.
+  # A prefix of our own, set up by programs that go on after wineboot returns: wait for them.
   "${wine_env[@]}" "$wine64" wineboot --init >"$dir/logs/wineboot.log" 2>&1
   WINEPREFIX="$wineprefix" "$wineserver" -w
   # Then a server that stays up: one that quits between two programs can drop the next one's
@@ -150,7 +151,8 @@ run_gtest() {
   local status=$?
   local ok bad
   ok=$(tr -d '\r' <"$log" | sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' | tail -n 1)
-  bad=$(tr -d '\r' <"$log" | sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' | tail -n 1)
+  bad=$(tr -d '\r' <"$log" | sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' |
+    tail -n 1)
   passed=$((passed + ${ok:-0}))
   failed=$((failed + ${bad:-0}))
   if [[ $status -ne 0 || -z "$ok" ]]; then
@@ -161,10 +163,12 @@ run_gtest() {
 }
 
 native_scenes() {
-  if [[ ! -x "$native" ]]; then
-    say "building kurvix-render for this machine"
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-      cmake --build "$root/build" -j "$jobs" --target kurvix-render >/dev/null ||
+  if [[ -z "${KURVIX_NATIVE_RENDER:-}" ]]; then
+    if [[ ! -f "$root/build/build.ninja" ]]; then
+      cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ||
+        fail "cannot configure the build for this machine"
+    fi
+    cmake --build "$root/build" -j "$jobs" --target kurvix-render >/dev/null ||
       fail "cannot build kurvix-render for this machine"
   fi
   local table
@@ -235,10 +239,12 @@ cross_target() {
   local scene=(--figure ellipse --field 3 --field 2 --size 320x240 --repaint)
   local runner
   runner=$(runner_of "$target")
+  rm -f "$dir/$target.png" "$dir/native.png"
   # shellcheck disable=SC2086
   if $runner "$build/$render" "${scene[@]}" --png "$dir/$target.png" >/dev/null 2>&1 &&
       "$native" "${scene[@]}" --png "$dir/native.png" >/dev/null &&
-      [[ $(identify -format '%#' "$dir/$target.png") == $(identify -format '%#' "$dir/native.png") ]]; then
+      [[ $(identify -format '%#' "$dir/$target.png") == \
+         $(identify -format '%#' "$dir/native.png") ]]; then
     passed=$((passed + 1))
   else
     say "$target: the PNG file differs from this machine's (or was not written)"
