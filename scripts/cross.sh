@@ -149,12 +149,15 @@ run_gtest() {
   # shellcheck disable=SC2086
   $runner "$program" --gtest_color=no >"$log" 2>&1
   local status=$?
-  local ok bad
+  local ok bad skip
   ok=$(tr -d '\r' <"$log" | sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' | tail -n 1)
   bad=$(tr -d '\r' <"$log" | sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' |
     tail -n 1)
+  skip=$(tr -d '\r' <"$log" | sed -nE 's/^\[  SKIPPED \] ([0-9]+) tests?, listed below.*/\1/p' |
+    tail -n 1)
   passed=$((passed + ${ok:-0}))
   failed=$((failed + ${bad:-0}))
+  skipped=$((skipped + ${skip:-0}))
   if [[ $status -ne 0 || -z "$ok" ]]; then
     say "$target: $(basename "$program") failed (exit $status), see $log"
     tr -d '\r' <"$log" | grep -E '^\[  FAILED  \]|Failure|error' | head -n 20
@@ -250,7 +253,7 @@ cross_target() {
     say "$target: the PNG file differs from this machine's (or was not written)"
     failed=$((failed + 1))
   fi
-  say "$target: $passed passed, $failed failed in $((SECONDS - start)) s"
+  say "$target: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
 }
 
 native_scenes
@@ -262,6 +265,7 @@ for target in "${targets[@]}"; do
   esac
   passed=0
   failed=0
+  skipped=0
   cross_target || failed=$((failed + 1))
   [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
   total_failed=$((total_failed + failed))
