@@ -36,10 +36,20 @@ mkdir -p "$dir/src" "$dir/logs"
 
 # Makes apt see source packages, once; binary packages are not touched.
 enable_sources() {
-  local list=/etc/apt/sources.list.d/debian.sources
-  if [[ -f $list ]] && ! grep -q '^Types:.*deb-src' "$list"; then
-    say "adding source packages to $list"
-    sed -i 's/^Types: deb$/Types: deb deb-src/' "$list"
+  local list=/etc/apt/sources.list.d/debian.sources changed=
+  if [[ -f $list ]]; then
+    if ! grep -q '^Types:.*deb-src' "$list"; then
+      sed -i 's/^Types: deb$/Types: deb deb-src/' "$list"
+      changed=$list
+    fi
+  elif [[ -f /etc/apt/sources.list ]] && ! grep -q '^deb-src ' /etc/apt/sources.list; then
+    # The one-line form: the same lines again for sources.
+    list=/etc/apt/sources.list.d/kurvix-deb-src.list
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$list"
+    changed=$list
+  fi
+  if [[ -n $changed ]]; then
+    say "added source packages to $changed"
     apt-get -o DPkg::Lock::Timeout=900 update -q >"$dir/logs/apt-update.log" 2>&1
   fi
 }
