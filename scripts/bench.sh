@@ -11,6 +11,14 @@ cmake --build --preset release
 
 echo "== engine"
 "$build/bench/kurvix_bench" --benchmark_min_time=0.3 --benchmark_repetitions=7
+# The same benchmarks with the software extended arithmetic (the path of processors without the
+# x87 format), against the same floors measured in that run.
+soft=$root/build-release-soft
+cmake -S "$root" -B "$soft" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKURVIX_SOFT_EXTENDED=ON \
+  -DKURVIX_WINDOWS=OFF >/dev/null
+cmake --build "$soft" --target kurvix_bench
+echo "== engine, software extended arithmetic"
+"$soft/bench/kurvix_bench" --benchmark_min_time=0.3 --benchmark_repetitions=7
 echo "== start-up and memory"
 "$root/bench/startup/measure.sh" "$build/app/kurvix" "$build/bench/startup/bare_window"
 echo "== kurvix-render against gnuplot"

@@ -7,7 +7,7 @@
 #   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
 #                          (default build-cross/ in the tree; a second run reuses them)
 #   KURVIX_NATIVE_RENDER   the kurvix-render to compare with (default build/tools/kurvix-render,
-#                          built when missing)
+#                          brought up to date first)
 #   KURVIX_JOBS            parallel jobs (default: the number of processors)
 #   KURVIX_CHECK_COUNTS    file that gets one line "PASSED FAILED" for each target
 set -uo pipefail
@@ -28,17 +28,28 @@ say() { echo "cross: $*"; }
 fail() { echo "cross: $*" >&2; exit 1; }
 
 "$root/scripts/install-deps.sh" packages g++ cmake ninja-build pkg-config dpkg-dev googletest \
-  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64 imagemagick || fail "cannot install the tools"
+  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64 imagemagick ||
+  fail "cannot install the tools"
 mkdir -p "$dir/src" "$dir/logs"
 
 # --- Sources of the libraries the targets need, from Debian's source packages -----------------
 
 # Makes apt see source packages, once; binary packages are not touched.
 enable_sources() {
-  local list=/etc/apt/sources.list.d/debian.sources
-  if [[ -f $list ]] && ! grep -q '^Types:.*deb-src' "$list"; then
-    say "adding source packages to $list"
-    sed -i 's/^Types: deb$/Types: deb deb-src/' "$list"
+  local list=/etc/apt/sources.list.d/debian.sources changed=
+  if [[ -f $list ]]; then
+    if ! grep -q '^Types:.*deb-src' "$list"; then
+      sed -i 's/^Types: deb$/Types: deb deb-src/' "$list"
+      changed=$list
+    fi
+  elif [[ -f /etc/apt/sources.list ]] && ! grep -q '^deb-src ' /etc/apt/sources.list; then
+    # The one-line form: the same lines again for sources.
+    list=/etc/apt/sources.list.d/kurvix-deb-src.list
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$list"
+    changed=$list
+  fi
+  if [[ -n $changed ]]; then
+    say "added source packages to $changed"
     apt-get -o DPkg::Lock::Timeout=900 update -q >"$dir/logs/apt-update.log" 2>&1
   fi
 }
@@ -56,8 +67,9 @@ fetch_source() {
     [[ -n "$version" ]] || continue
     if (cd "$work" && apt-get source -q --download-only "$name=$version") \
         >>"$dir/logs/source-$name.log" 2>&1; then
-      (cd "$work" && dpkg-source --no-copy -x ./*.dsc "$dir/src/$name") >>"$dir/logs/source-$name.log" 2>&1 \
-        && touch "$dir/src/$name/.unpacked" && rm -rf "$work" && return 0
+      (cd "$work" && dpkg-source --no-copy -x ./*.dsc "$dir/src/$name") \
+        >>"$dir/logs/source-$name.log" 2>&1 && touch "$dir/src/$name/.unpacked" &&
+        rm -rf "$work" && return 0
     fi
     rm -rf "${work:?}"/*
   done < <(apt-cache showsrc "$name" | sed -n 's/^Version: //p' | sort -ru -V)
@@ -126,8 +138,7 @@ runner_of() {
 
 start_wine() {
   [[ -n "${wine_started:-}" ]] && return 0
-  # A prefix of our own, made once; the first start of Wine in it is slow.
-  # The prefix is set up by programs that go on after wineboot returns: wait for them all.
+  # A prefix of our own, set up by programs that go on after wineboot returns: wait for them.
   "${wine_env[@]}" "$wine64" wineboot --init >"$dir/logs/wineboot.log" 2>&1
   WINEPREFIX="$wineprefix" "$wineserver" -w
   # Then a server that stays up: one that quits between two programs can drop the next one's
@@ -148,11 +159,15 @@ run_gtest() {
   # shellcheck disable=SC2086
   $runner "$program" --gtest_color=no >"$log" 2>&1
   local status=$?
-  local ok bad
+  local ok bad skip
   ok=$(tr -d '\r' <"$log" | sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' | tail -n 1)
-  bad=$(tr -d '\r' <"$log" | sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' | tail -n 1)
+  bad=$(tr -d '\r' <"$log" | sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' |
+    tail -n 1)
+  skip=$(tr -d '\r' <"$log" | sed -nE 's/^\[  SKIPPED \] ([0-9]+) tests?, listed below.*/\1/p' |
+    tail -n 1)
   passed=$((passed + ${ok:-0}))
   failed=$((failed + ${bad:-0}))
+  skipped=$((skipped + ${skip:-0}))
   if [[ $status -ne 0 || -z "$ok" ]]; then
     say "$target: $(basename "$program") failed (exit $status), see $log"
     tr -d '\r' <"$log" | grep -E '^\[  FAILED  \]|Failure|error' | head -n 20
@@ -161,10 +176,12 @@ run_gtest() {
 }
 
 native_scenes() {
-  if [[ ! -x "$native" ]]; then
-    say "building kurvix-render for this machine"
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-      cmake --build "$root/build" -j "$jobs" --target kurvix-render >/dev/null ||
+  if [[ -z "${KURVIX_NATIVE_RENDER:-}" ]]; then
+    if [[ ! -f "$root/build/build.ninja" ]]; then
+      cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ||
+        fail "cannot configure the build for this machine"
+    fi
+    cmake --build "$root/build" -j "$jobs" --target kurvix-render >/dev/null ||
       fail "cannot build kurvix-render for this machine"
   fi
   local table
@@ -235,16 +252,18 @@ cross_target() {
   local scene=(--figure ellipse --field 3 --field 2 --size 320x240 --repaint)
   local runner
   runner=$(runner_of "$target")
+  rm -f "$dir/$target.png" "$dir/native.png"
   # shellcheck disable=SC2086
   if $runner "$build/$render" "${scene[@]}" --png "$dir/$target.png" >/dev/null 2>&1 &&
       "$native" "${scene[@]}" --png "$dir/native.png" >/dev/null &&
-      [[ $(identify -format '%#' "$dir/$target.png") == $(identify -format '%#' "$dir/native.png") ]]; then
+      [[ $(identify -format '%#' "$dir/$target.png") == \
+         $(identify -format '%#' "$dir/native.png") ]]; then
     passed=$((passed + 1))
   else
     say "$target: the PNG file differs from this machine's (or was not written)"
     failed=$((failed + 1))
   fi
-  say "$target: $passed passed, $failed failed in $((SECONDS - start)) s"
+  say "$target: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
 }
 
 native_scenes
@@ -256,6 +275,7 @@ for target in "${targets[@]}"; do
   esac
   passed=0
   failed=0
+  skipped=0
   cross_target || failed=$((failed + 1))
   [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
   total_failed=$((total_failed + failed))

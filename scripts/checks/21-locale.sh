@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Numbers under locales whose decimal point is not ".": a comma (de_DE) and a point of more than
+# one byte (ps_AF). Makes both locales, then runs the engine's and the program's locale tests on
+# the hardware build and on the software build.
+set -uo pipefail
+root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+"$root/scripts/install-deps.sh" packages locales || exit 1
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+for name in de_DE ps_AF; do
+  locale -a | grep -qx "$name.utf8" || "${sudo[@]}" localedef -i "$name" -f UTF-8 "$name.UTF-8" ||
+    exit 1
+done
+
+status=0
+export KURVIX_REQUIRE_LOCALES=1
+for build in "$root/build" "$root/build-soft"; do
+  for suite in tests/engine/arithmetic/arithmetic_tests tests/windows/windows_tests; do
+    [[ -x "$build/$suite" ]] || { echo "missing: $build/$suite"; status=1; continue; }
+    echo "-- $(basename "$build")/$(basename "$suite")"
+    QT_QPA_PLATFORM=offscreen "$build/$suite" --gtest_filter='*Locale*' --gtest_brief=1 ||
+      status=1
+  done
+done
+exit $status
