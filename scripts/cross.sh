@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the engine, kurvix-render and the engine tests for other processors and systems,
-# runs them there through an emulator, and compares what kurvix-render prints for the tables of
-# scenes (and one PNG file) with what the build of this machine gives.
+# Cross-builds the engine, kurvix-render, the engine tests and the start-up's session tests
+# for other processors and systems, runs them there through an emulator, and compares what
+# kurvix-render prints for the tables of scenes (and one PNG file) with what the build of this
+# machine gives.
 #   cross.sh [TARGET...]   arm64 (Linux, under qemu-aarch64), mingw (Windows, x87 arithmetic,
 #                          under Wine), mingw-soft (Windows, software arithmetic),
 #                          mingw-portable (Windows, plain C++ in place of every compiler
