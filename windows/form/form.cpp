@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "windows/form/application.h"
 #include "windows/form/form_stack.h"
@@ -134,7 +135,7 @@ void TForm::SetClientHeight(int value) {
 void TForm::ScreenAreaUncovered(const QRegion& area) {
     if (!surface_ || !Visible()) return;
     const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
-    surface_->Invalidate(area.translated(-origin) & surface_->rect());
+    surface_->InvalidateWidgetArea(area.translated(-origin) & surface_->rect());
 }
 
 void TForm::SetMenu(QMenuBar* menu) {
@@ -235,8 +236,16 @@ bool TForm::FixedSize() const {
 
 int TForm::MenuHeight(int width) const {
     if (!menu_) return 0;
-    const int height = menu_->heightForWidth(width);
-    return height > 0 ? height : menu_->sizeHint().height();
+    const int hinted = menu_->heightForWidth(width);
+    const int height = hinted > 0 ? hinted : menu_->sizeHint().height();
+    // The client area below the bar starts on a whole device pixel, so that a surface drawn
+    // in device pixels lands on them exactly at any scale factor.
+    const qreal ratio = devicePixelRatioF();
+    for (int taller = height; taller < height + 8; ++taller) {
+        const qreal device = taller * ratio;
+        if (std::abs(device - std::round(device)) < 1e-3) return taller;
+    }
+    return height;
 }
 
 QSize TForm::FrameExtra() const {
