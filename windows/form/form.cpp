@@ -159,7 +159,9 @@ void TForm::SetDesignClientSize(QSize designSize) {
 
 void TForm::SetDesignOuterSize(QSize designSize) {
     designedOuter_ = scale_(designSize);
-    ApplyOuterSize(designedOuter_);
+    // The frame is asked for only when it is needed (the window's outer size or place, its
+    // first showing); until then the client takes the whole outer size.
+    ResizeClient(designedOuter_.width(), designedOuter_.height() - MenuHeight(width()));
 }
 
 void TForm::FitDesignedOuterSize() {
