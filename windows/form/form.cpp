@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "windows/form/frame_extents.h"
 #include "windows/form/guarded.h"
@@ -110,13 +111,13 @@ void TForm::SetVisible(bool value) {
 }
 
 int TForm::Left() const {
-    return OuterRect().x();
+    return OuterPosition().x();
 }
 void TForm::SetLeft(int value) {
     MoveOuterTo({value, Top()});
 }
 int TForm::Top() const {
-    return OuterRect().y();
+    return OuterPosition().y();
 }
 void TForm::SetTop(int value) {
     MoveOuterTo({Left(), value});
@@ -150,7 +151,7 @@ void TForm::SetClientHeight(int value) {
 void TForm::ScreenAreaUncovered(const QRegion& area) {
     if (!surface_ || !Visible()) return;
     const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
-    surface_->Invalidate(area.translated(-origin) & surface_->rect());
+    surface_->InvalidateWidgetArea(area.translated(-origin) & surface_->rect());
 }
 
 TForm* TForm::TopmostVisible(const TForm* except) {
@@ -198,7 +199,9 @@ void TForm::SetDesignClientSize(QSize designSize) {
 
 void TForm::SetDesignOuterSize(QSize designSize) {
     designedOuter_ = scale_(designSize);
-    ApplyOuterSize(designedOuter_);
+    // The frame is asked for only when it is needed (the window's outer size or place, its
+    // first showing); until then the client takes the whole outer size.
+    ResizeClient(designedOuter_.width(), designedOuter_.height() - MenuHeight(width()));
 }
 
 void TForm::FitDesignedOuterSize() {
@@ -270,8 +273,16 @@ bool TForm::FixedSize() const {
 
 int TForm::MenuHeight(int width) const {
     if (!menu_) return 0;
-    const int height = menu_->heightForWidth(width);
-    return height > 0 ? height : menu_->sizeHint().height();
+    const int hinted = menu_->heightForWidth(width);
+    const int height = hinted > 0 ? hinted : menu_->sizeHint().height();
+    // The client area below the bar starts on a whole device pixel, so that a surface drawn
+    // in device pixels lands on them exactly at any scale factor.
+    const qreal ratio = devicePixelRatioF();
+    for (int taller = height; taller < height + 8; ++taller) {
+        const qreal device = taller * ratio;
+        if (std::abs(device - std::round(device)) < 1e-3) return taller;
+    }
+    return height;
 }
 
 QSize TForm::FrameExtra() const {
@@ -297,19 +308,35 @@ QRect TForm::OuterRect() const {
     return geometry().marginsAdded(FrameMargins());
 }
 
+QPoint TForm::OuterPosition() const {
+    // A window not made yet keeps the frame's corner it was given (the origin if none).
+    if (!NativeMade()) return pos();
+    return OuterRect().topLeft();
+}
+
+bool TForm::NativeMade() const {
+    return testAttribute(Qt::WA_WState_Created) || isVisible() || shownBefore_;
+}
+
 void TForm::KnowFirstFrame() const {
     if (firstFrameAsked_ || shownBefore_) return;
     firstFrameAsked_ = true;
     auto* self = const_cast<TForm*>(this);
+    const QPoint outer = OuterPosition();
     // From here on the native window exists, so positions given to it are its client area's.
     self->winId();
-    self->SyncHiddenNativeGeometry();
     firstFrame_ = AnnouncedFrameExtents(self, kManagerAnswerMs);
-    // A designed outer size is kept with the frame now known.
-    if (firstFrame_ && !designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
+    // A designed outer size and a place given before are kept with the frame now known.
+    if (!designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
+    if (testAttribute(Qt::WA_Moved)) self->MoveOuterTo(outer);
 }
 
 void TForm::MoveOuterTo(QPoint outer) {
+    if (!NativeMade()) {
+        // The window system puts the frame's corner here when the window is first shown.
+        move(outer);
+        return;
+    }
     QPoint client = outer;
     if (!isVisible() && !shownBefore_) {
         const QMargins frame = FrameMargins();
@@ -340,8 +367,12 @@ void TForm::WaitUntilPlaced() {
         const std::optional<QPoint> origin = ServerClientOrigin(this);
         const std::optional<QMargins> frame = AnnouncedFrameExtents(this, 0);
         const QWindow* native = windowHandle();
-        return native && native->isExposed() && origin && *origin == geometry().topLeft() &&
-               (!frame || *frame == FrameMargins());
+        if (!native || !native->isExposed() || !origin) return false;
+        // At a fractional device pixel ratio the two roundings may differ by a pixel.
+        const int slack = devicePixelRatioF() == 1.0 ? 0 : 1;
+        const QPoint offset = *origin - geometry().topLeft();
+        const bool there = std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+        return there && (!frame || *frame == FrameMargins());
     };
     while (!placed() && waited.elapsed() < kPlacementWaitMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
