@@ -325,7 +325,7 @@ void TForm::KnowFirstFrame() const {
     const QPoint outer = OuterPosition();
     // From here on the native window exists, so positions given to it are its client area's.
     self->winId();
-    firstFrame_ = AnnouncedFrameExtents(self, kManagerAnswerMs);
+    firstFrame_ = kurvix::AnnouncedFrameExtents(self, kManagerAnswerMs);
     // A designed outer size and a place given before are kept with the frame now known.
     if (!designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
     if (testAttribute(Qt::WA_Moved)) self->MoveOuterTo(outer);
@@ -360,12 +360,12 @@ void TForm::SyncHiddenNativeGeometry() {
 }
 
 void TForm::WaitUntilPlaced() {
-    if (!ServerClientOrigin(this)) return;  // not on X11: the place is known at once
+    if (!kurvix::ServerClientOrigin(this)) return;  // not on X11: the place is known at once
     QElapsedTimer waited;
     waited.start();
     const auto placed = [this] {
-        const std::optional<QPoint> origin = ServerClientOrigin(this);
-        const std::optional<QMargins> frame = AnnouncedFrameExtents(this, 0);
+        const std::optional<QPoint> origin = kurvix::ServerClientOrigin(this);
+        const std::optional<QMargins> frame = kurvix::AnnouncedFrameExtents(this, 0);
         const QWindow* native = windowHandle();
         if (!native || !native->isExposed() || !origin) return false;
         // At a fractional device pixel ratio the two roundings may differ by a pixel.

@@ -12,6 +12,11 @@
 
 #include <cstdlib>
 #include <memory>
+#endif
+
+namespace kurvix {
+
+#ifdef KURVIX_HAVE_XCB
 
 namespace {
 
@@ -136,3 +141,5 @@ std::optional<QPoint> ServerClientOrigin(QWidget*) {
 }
 
 #endif
+
+}  // namespace kurvix
