@@ -329,8 +329,9 @@ std::int64_t RoundToInt64(SoftExtended a) {
 }
 
 std::int32_t RoundToInt32(SoftExtended a) {
-    // Far outside the range (and for NaN) there is nothing to round.
-    if (!(Fabs(a) < SoftExtended(std::uint64_t{1} << 62))) throw EInvalidOp();
+    // Far outside the range (2^62 or more, infinity, NaN) there is nothing to round; the
+    // exponent field tells, without a full comparison.
+    if ((a.Bits().signExponent & kExtendedExponentMask) >= kExtendedBias + 62) throw EInvalidOp();
     const std::int64_t rounded = RoundToInt64(a);
     if (rounded < INT32_MIN || rounded > INT32_MAX) throw EInvalidOp();
     return static_cast<std::int32_t>(rounded);
