@@ -49,33 +49,23 @@ std::int32_t RoundToInt32(long double a) {
 }
 
 // The C library's conversions, correctly rounded, in the "C" locale whatever the program's
-// locale is: strtold and printf would take its decimal point.
+// locale is: strtold and printf would take its decimal point. Where the C library is not glibc
+// (MinGW), the software conversions take their place: they give the same bits (the fuzzer
+// compares them with glibc's), while other libraries' long double conversions may follow the
+// locale or refuse denormals.
+#if defined(__GLIBC__)
+
 long double DecimalToExtended(std::string_view digits, std::int64_t power) {
     std::string text(digits);
     text += 'e';
     text += std::to_string(power);
-#if defined(__GLIBC__)
-    // from_chars refuses denormal results; strtold_l gives them, rounded as everything else.
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return strtold_l(text.c_str(), nullptr, c);
-#else
-    long double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Reported for both ends of the range; the place of the leading digit tells which.
-        const std::size_t first = digits.find_first_not_of('0');
-        const auto leading = static_cast<std::int64_t>(digits.size() - first) - 1 + power;
-        if (leading > 0) return std::numeric_limits<long double>::infinity();
-        // Zero or a denormal, which from_chars does not give: the exact conversion does.
-        return FromBits(BitsOf(soft::DecimalToExtended(digits, power)));
-    }
-    return value;
-#endif
 }
 
 DecimalDigits ToDecimalDigits(long double magnitude) {
     char buffer[64];
-    // "d.ddddddddddddddddde[+-]x..."
+    // "d.ddddddddddddddddde[+-]x...", as printf's "%.17Le" in the "C" locale
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                    std::chars_format::scientific, kDecimalDigits - 1)
                          .ptr;
@@ -87,6 +77,18 @@ DecimalDigits ToDecimalDigits(long double magnitude) {
     std::from_chars(exponent, end, result.exponent);
     return result;
 }
+
+#else
+
+long double DecimalToExtended(std::string_view digits, std::int64_t power) {
+    return FromBits(BitsOf(soft::DecimalToExtended(digits, power)));
+}
+
+DecimalDigits ToDecimalDigits(long double magnitude) {
+    return soft::ToDecimalDigits(soft::FromBits(BitsOf(magnitude)));
+}
+
+#endif
 
 }  // namespace kurvix::hard
 
