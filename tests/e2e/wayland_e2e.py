@@ -79,15 +79,6 @@ def expect(condition, message):
         raise DesktopError(message)
 
 
-def requested_place(desktop, window):
-    """Where the program asked for the window's frame (its size hints' position)."""
-    out = desktop.run(["xprop", "-id", str(window.wid), "WM_NORMAL_HINTS"], check=False)
-    match = re.search(r"(?:user|program) specified location: (-?\d+), (-?\d+)", out)
-    if not match:
-        raise DesktopError(f'"{window.name}" names no place of its own')
-    return int(match.group(1)), int(match.group(2))
-
-
 def start_program(desktop, binary, extra_env):
     start_accessibility(desktop)
     app = desktop.start([binary], extra_env=extra_env)
@@ -135,36 +126,19 @@ def on_xwayland(binary):
         time.sleep(0.3)
         windows = placed()
         m, info, entry = (windows[n].rect for n in ("Kurvix", "Parabel Info", "Parabel"))
-        asked = {n: requested_place(desktop, windows[n]) for n in windows}
-        # The compositor frames every window alike: a window it keeps where the program put
-        # it has its client area at the same offset from that place as any other.
-        offset = {n: (windows[n].rect.x - asked[n][0], windows[n].rect.y - asked[n][1])
-                  for n in ("Kurvix", "Parabel Info", "Parabel")}
-        expect(offset["Parabel"] == offset["Parabel Info"],
-               f"the compositor moved a secondary window: asked for {asked}, got "
-               f"{ {n: windows[n].rect for n in windows} }")
-        if offset["Kurvix"] == offset["Parabel"]:
-            expect((entry.x - m.x, entry.y - m.y) == (10, 50),
-                   f"the entry window's client area is at {entry}, the main window's at {m}: "
-                   "not 10 right of and 50 below it")
-            expect(info.y - m.y == 10, f"the info window's client area is at {info}, the main "
-                   f"window's at {m}: not 10 below it")
-            gap = (m.x + m.width) - (info.x + info.width)
-            expect(10 <= gap <= 10 + 2 * MAX_FRAME_SIDE,
-                   f"the info window's right edge is {gap} px left of the main window's client "
-                   "area, not 10 px with its frame")
-            print(f"first places hold: entry window at +10+50 from the main window, info "
-                  f"window 10 below it, its client area {gap} px inside the main window's "
-                  "right edge")
-        else:
-            # weston at times places a new main window itself, ignoring the place asked for;
-            # the program then places the others from the place it asked for.
-            main_at, entry_at, info_at = asked["Kurvix"], asked["Parabel"], asked["Parabel Info"]
-            expect((entry_at[0] - main_at[0], entry_at[1] - main_at[1]) == (10, 50) and
-                   info_at[1] - main_at[1] == 10,
-                   f"the program asked for {asked}: not the first places of the rules")
-            print(f"note: weston placed the main window at {m} itself, not at {main_at}; the "
-                  f"secondary windows stay where the program put them: {asked}")
+        # Every frame alike: client areas are offset from each other as the frames are.
+        expect((entry.x - m.x, entry.y - m.y) == (10, 50),
+               f"the entry window's client area is at {entry}, the main window's at {m}: "
+               "not 10 right of and 50 below it")
+        expect(info.y - m.y == 10, f"the info window's client area is at {info}, the main "
+               f"window's at {m}: not 10 below it")
+        gap = (m.x + m.width) - (info.x + info.width)
+        expect(10 <= gap <= 10 + 2 * MAX_FRAME_SIDE,
+               f"the info window's right edge is {gap} px left of the main window's client "
+               "area, not 10 px with its frame")
+        print(f"first places hold: the main window where weston put it ({m}), the entry "
+              f"window 10 right of and 50 below it, the info window 10 below it with its "
+              f"client area {gap} px inside the main window's right edge")
         end_by_exit(desktop, app, reader)
         print('"File" > "Exit" ended the program with status 0')
     finally:

@@ -80,16 +80,17 @@ class PastedText : public ProgramTest {};
 TEST_F(PastedText, ControlCharactersReachTheEngineAsPasted) {
     Start();
     Choose(Form1->Parabel1);
-    TEdit* field = ParabelForm->Field("edit3");
+    TEdit* field = ParabelForm->edit3;
     TypeInto(field, "9");
     QApplication::clipboard()->setText(QStringLiteral("1\n2\t3\r4") + QChar(0) +
                                        QString::fromUtf8("5\u00e9\u20acx"));
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     Flush();
-    EXPECT_EQ(ParabelForm->FieldText("edit3"), std::string("1\n2\t3\r4\0"
-                                                           "5\xe9?x",
-                                                           12));
+    // Row 2 of the window's field table is edit3.
+    EXPECT_EQ(ParabelForm->FieldText(2), std::string("1\n2\t3\r4\0"
+                                                     "5\xe9?x",
+                                                     12));
 }
 
 INSTANTIATE_TEST_SUITE_P(

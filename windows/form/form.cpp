@@ -100,7 +100,11 @@ void TForm::SetVisible(bool value) {
         show();
         raise();
         activateWindow();
+        const bool firstCentred = !shownBefore_ && position_ == TPosition::poScreenCenter;
         shownBefore_ = true;
+        // Some managers (metacity, mutter) announce an empty frame for a window before it is
+        // mapped: once it is framed, it is centred by the frame it really has.
+        if (firstCentred) CentreByFinalFrame();
         return;
     }
     const bool wasActive = isActiveWindow();
@@ -378,6 +382,28 @@ void TForm::WaitUntilPlaced() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         QThread::msleep(2);
     }
+}
+
+void TForm::CentreByFinalFrame() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !kurvix::ServerClientOrigin(this)) return;  // not on X11: nothing more is known
+    WaitUntilPlaced();
+    // The frame announced once the manager has framed the window; a window that gets no
+    // frame at all waits the whole moment, and stays where it is.
+    std::optional<QMargins> frame;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(frame = kurvix::AnnouncedFrameExtents(this, 0)) || frame->isNull()) {
+        if (waited.elapsed() >= kManagerAnswerMs) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(2);
+    }
+    const QSize outer = size().grownBy(*frame);
+    const QRect area = screen->geometry();
+    const QPoint client(std::max(0, (area.width() - outer.width()) / 2) + frame->left(),
+                        std::max(0, (area.height() - outer.height()) / 2) + frame->top());
+    // move() places the client area at its argument plus the frame offset the widget knows.
+    if (client != geometry().topLeft()) move(client - (geometry().topLeft() - pos()));
 }
 
 void TForm::ResizeClient(int clientWidth, int clientHeight) {

@@ -119,6 +119,8 @@ class TForm : public QWidget, public TModalResultWindow {
     void ResizeClient(int clientWidth, int clientHeight);
     void LayoutClient();
     void PlaceAtFirstShowing();
+    // Centres a window shown for the first time by the frame the manager has given it.
+    void CentreByFinalFrame();
     void FitDesignedOuterSize();
     void ApplyOuterSize(QSize outer);
     void FrameChanged();
