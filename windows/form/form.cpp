@@ -105,13 +105,13 @@ void TForm::SetVisible(bool value) {
 }
 
 int TForm::Left() const {
-    return OuterRect().x();
+    return OuterPosition().x();
 }
 void TForm::SetLeft(int value) {
     MoveOuterTo({value, Top()});
 }
 int TForm::Top() const {
-    return OuterRect().y();
+    return OuterPosition().y();
 }
 void TForm::SetTop(int value) {
     MoveOuterTo({Left(), value});
@@ -169,7 +169,9 @@ void TForm::SetDesignClientSize(QSize designSize) {
 
 void TForm::SetDesignOuterSize(QSize designSize) {
     designedOuter_ = scale_(designSize);
-    ApplyOuterSize(designedOuter_);
+    // The frame is asked for only when it is needed (the window's outer size or place, its
+    // first showing); until then the client takes the whole outer size.
+    ResizeClient(designedOuter_.width(), designedOuter_.height() - MenuHeight(width()));
 }
 
 void TForm::FitDesignedOuterSize() {
@@ -281,19 +283,35 @@ QRect TForm::OuterRect() const {
     return geometry().marginsAdded(FrameMargins());
 }
 
+QPoint TForm::OuterPosition() const {
+    // A window not made yet keeps the frame's corner it was given (the origin if none).
+    if (!NativeMade()) return pos();
+    return OuterRect().topLeft();
+}
+
+bool TForm::NativeMade() const {
+    return testAttribute(Qt::WA_WState_Created) || isVisible() || shownBefore_;
+}
+
 void TForm::KnowFirstFrame() const {
     if (firstFrameAsked_ || shownBefore_) return;
     firstFrameAsked_ = true;
     auto* self = const_cast<TForm*>(this);
+    const QPoint outer = OuterPosition();
     // From here on the native window exists, so positions given to it are its client area's.
     self->winId();
-    self->SyncHiddenNativeGeometry();
     firstFrame_ = AnnouncedFrameExtents(self, kManagerAnswerMs);
-    // A designed outer size is kept with the frame now known.
-    if (firstFrame_ && !designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
+    // A designed outer size and a place given before are kept with the frame now known.
+    if (!designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
+    if (testAttribute(Qt::WA_Moved)) self->MoveOuterTo(outer);
 }
 
 void TForm::MoveOuterTo(QPoint outer) {
+    if (!NativeMade()) {
+        // The window system puts the frame's corner here when the window is first shown.
+        move(outer);
+        return;
+    }
     QPoint client = outer;
     if (!isVisible() && !shownBefore_) {
         const QMargins frame = FrameMargins();
@@ -324,8 +342,12 @@ void TForm::WaitUntilPlaced() {
         const std::optional<QPoint> origin = ServerClientOrigin(this);
         const std::optional<QMargins> frame = AnnouncedFrameExtents(this, 0);
         const QWindow* native = windowHandle();
-        return native && native->isExposed() && origin && *origin == geometry().topLeft() &&
-               (!frame || *frame == FrameMargins());
+        if (!native || !native->isExposed() || !origin) return false;
+        // At a fractional device pixel ratio the two roundings may differ by a pixel.
+        const int slack = devicePixelRatioF() == 1.0 ? 0 : 1;
+        const QPoint offset = *origin - geometry().topLeft();
+        const bool there = std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+        return there && (!frame || *frame == FrameMargins());
     };
     while (!placed() && waited.elapsed() < kPlacementWaitMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);

@@ -91,6 +91,9 @@ class TForm : public QWidget {
     QMargins FrameMargins() const;
     // The outer rectangle on the screen, frame included.
     QRect OuterRect() const;
+    QPoint OuterPosition() const;
+    // Whether the window has its native window (made at the latest at its first showing).
+    bool NativeMade() const;
     // Before the first showing: the native window is made and the manager asked for its frame.
     void KnowFirstFrame() const;
     void MoveOuterTo(QPoint outer);
