@@ -287,12 +287,25 @@ def check_up_front(desktop, session, name, ours):
 
 def minimise(desktop, session, window):
     """Minimises the window as the user would, and waits until the manager has said so on the
-    window: the program sees that before any later input."""
+    window: the program sees that before any later input. Returns False when the manager
+    offers no Minimise for the window and keeps it on the screen (mutter does)."""
+    def minimised():
+        return (not session.top_level(window.name) and
+                "_NET_WM_STATE_HIDDEN" in desktop.wm_state(window) and
+                "Iconic" in desktop.run(["xprop", "-id", str(window.wid), "WM_STATE"]))
+
+    offered = "_NET_WM_ACTION_MINIMIZE" in desktop.run(
+        ["xprop", "-id", str(window.wid), "_NET_WM_ALLOWED_ACTIONS"], check=False)
     desktop.minimize(window)
-    desktop.wait_for(lambda: not session.top_level(window.name) and
-                     "_NET_WM_STATE_HIDDEN" in desktop.wm_state(window) and
-                     "Iconic" in desktop.run(["xprop", "-id", str(window.wid), "WM_STATE"]),
-                     f'the "{window.name}" window to be minimised', 5)
+    try:
+        desktop.wait_for(minimised, f'the "{window.name}" window to be minimised',
+                         5 if offered else 1)
+    except DesktopError:
+        if offered:
+            raise
+        print(f'the window manager keeps the "{window.name}" window from being minimised')
+        return False
+    return True
 
 
 def run(binary, screenshot_path, scale, window_manager="openbox"):
@@ -377,17 +390,28 @@ def run(binary, screenshot_path, scale, window_manager="openbox"):
 
         # A minimised info window comes back with the next "Draw", and a minimised entry window
         # with its menu command.
-        minimise(desktop, session, info)
-        desktop.click(*draw)
-        check_up_front(desktop, session, "Parabel Info", ours)
-        minimise(desktop, session, parabel)
-        session.choose(main, plot, ["Function", "Normal", "Parabel"])
-        check_up_front(desktop, session, "Parabel", ours)
+        if minimise(desktop, session, info):
+            desktop.click(*draw)
+            check_up_front(desktop, session, "Parabel Info", ours)
+        if minimise(desktop, session, parabel):
+            session.choose(main, plot, ["Function", "Normal", "Parabel"])
+            check_up_front(desktop, session, "Parabel", ours)
 
         # The About box, centred on the screen by its outer size.
         session.choose(main, plot, ["Help", "About Kurvix"])
         about = desktop.wait_for(lambda: session.top_level("About Kurvix"), "the About box", 10)
-        frame = desktop.frame(about)
+
+        def centred():
+            # A manager that frames the box only once it is mapped (metacity, mutter) sees it
+            # centred a moment later.
+            f = desktop.frame(about)
+            return f if max(abs(f.x - (SCREEN[0] - f.width) // 2),
+                            abs(f.y - (SCREEN[1] - f.height) // 2)) <= geometry.tolerance else None
+
+        try:
+            frame = desktop.wait_for(centred, "the About box to be centred", 2)
+        except DesktopError:
+            frame = desktop.frame(about)
         geometry.check("the About box", frame, Rect((SCREEN[0] - frame.width) // 2,
                                                      (SCREEN[1] - frame.height) // 2,
                                                      frame.width, frame.height))

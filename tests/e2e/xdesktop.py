@@ -19,6 +19,18 @@ GREY = (128, 128, 128)
 
 PR_SET_PDEATHSIG = 1
 
+# The window managers a desktop can run, with the command that starts each on the display;
+# openbox unless a run names another. The one place to change them.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    # xfwm4 reads its settings over D-Bus: it gets a session bus of its own.
+    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+    "metacity": ["metacity", "--no-composite", "--sm-disable"],
+    # GNOME's manager in its X11 mode, with a session bus of its own for its settings.
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+}
+
+
 def _end_with_parent():
     """Runs in each child before it starts: the kernel ends it when this script ends, even
     when the script is killed outright."""
@@ -114,17 +126,6 @@ class Window:
 
     def __repr__(self):
         return f"window {self.wid:#x} {self.name!r} {self.rect}"
-
-
-# The window managers a desktop can run, with the command that starts each on the display.
-WINDOW_MANAGERS = {
-    "openbox": ["openbox", "--sm-disable"],
-    # xfwm4 reads its settings over D-Bus: it gets a session bus of its own.
-    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
-    "metacity": ["metacity", "--no-composite", "--sm-disable"],
-    # GNOME's manager in its X11 mode, with a session bus of its own for its settings.
-    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
-}
 
 
 class Desktop:
