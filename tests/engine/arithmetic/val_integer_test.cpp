@@ -17,15 +17,15 @@ void PrintTo(const IntegerCase& c, std::ostream* os) {
     *os << "'" << c.text << "'";
 }
 
-class ValInteger_ : public ::testing::TestWithParam<IntegerCase> {};
+class ValIntegerTable : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(ValInteger_, GivesValueAndErrorPos) {
+TEST_P(ValIntegerTable, GivesValueAndErrorPos) {
     const ValIntegerResult r = ValInteger(GetParam().text);
     EXPECT_EQ(r.Value, GetParam().value);
     EXPECT_EQ(r.ErrorPos, GetParam().errorPos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Decimal, ValInteger_,
+INSTANTIATE_TEST_SUITE_P(Decimal, ValIntegerTable,
                          ::testing::Values(IntegerCase{"", 0, 1}, IntegerCase{"   ", 0, 4},
                                            IntegerCase{"12x", 12, 3}, IntegerCase{"-5x", 5, 3},
                                            IntegerCase{"  42", 42, 0}, IntegerCase{"42 ", 42, 3},
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Decimal, ValInteger_,
 
 // Ten digits may pass 2^31 only in the last one; the sign is applied after the range check of
 // the magnitude, so -2147483648 is refused too.
-INSTANTIATE_TEST_SUITE_P(Range, ValInteger_,
+INSTANTIATE_TEST_SUITE_P(Range, ValIntegerTable,
                          ::testing::Values(IntegerCase{"2147483647", 2147483647, 0},
                                            IntegerCase{"-2147483647", -2147483647, 0},
                                            IntegerCase{"2147483648", -2147483647 - 1, 11},
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Range, ValInteger_,
                                                        0}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Hex, ValInteger_,
+    Hex, ValIntegerTable,
     ::testing::Values(IntegerCase{"$1F", 31, 0}, IntegerCase{"$ff", 255, 0},
                       IntegerCase{"  $aB", 171, 0}, IntegerCase{"$FFFFFFFF", -1, 0},
                       IntegerCase{"$7FFFFFFF", 2147483647, 0},
