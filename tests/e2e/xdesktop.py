@@ -19,6 +19,9 @@ GREY = (128, 128, 128)
 
 PR_SET_PDEATHSIG = 1
 
+# The window manager of every desktop run: the one place to change it.
+WINDOW_MANAGER = ["openbox", "--sm-disable"]
+
 
 def _end_with_parent():
     """Runs in each child before it starts: the kernel ends it when this script ends, even
@@ -164,11 +167,11 @@ class Desktop:
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
     def _start_window_manager(self):
-        self.start(["openbox", "--sm-disable"], quiet=True)
+        self.start(WINDOW_MANAGER, quiet=True)
         # The window manager is ready once it names itself on the root window.
         self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-                      "openbox to manage the screen", 10)
+                      f"{WINDOW_MANAGER[0]} to manage the screen", 10)
 
     def start(self, argv, quiet=False, extra_env=None):
         env = dict(self.env)
@@ -245,6 +248,23 @@ class Desktop:
         r = window.rect
         return Rect(r.x - left, r.y - top, r.width + left + right, r.height + top + bottom)
 
+    def normal_hints(self, window):
+        """The WM_NORMAL_HINTS lines xprop prints for the window."""
+        return self.run(["xprop", "-id", str(window.wid), "WM_NORMAL_HINTS"], check=False)
+
+    def wm_state(self, window):
+        """The atoms of the window's _NET_WM_STATE, as ["_NET_WM_STATE_HIDDEN", ...]."""
+        out = self.run(["xprop", "-id", str(window.wid), "_NET_WM_STATE"], check=False)
+        return re.findall(r"_NET_WM_STATE_[A-Z_]+", out.split("=", 1)[1]) if "=" in out else []
+
+    def stacking(self):
+        """The managed windows from bottom to top."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
+        return [int(n, 16) for n in re.findall(r"0x[0-9a-f]+", out)]
+
+    def minimize(self, window):
+        self.run(["xdotool", "windowminimize", "--sync", str(window.wid)])
+
     def active_window(self):
         out = self.run(["xdotool", "getactivewindow"], check=False).strip()
         return int(out) if out.isdigit() else None
@@ -262,7 +282,10 @@ class Desktop:
 
     def click(self, x, y):
         # The pointer moves first, so that the program sees it enter before the button press.
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        # A move to where the pointer already is never completes, so it is left out.
+        where = self.run(["xdotool", "getmouselocation"], check=False)
+        if f"x:{x} y:{y} " not in where + " ":
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
         time.sleep(0.05)
         self.run(["xdotool", "click", "1"])
 

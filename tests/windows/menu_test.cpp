@@ -166,6 +166,48 @@ TEST_F(MenuTest, HidingTheActiveWindowPassesTheActivationToTheTopmostRemainingOn
     EXPECT_EQ(QApplication::activeWindow(), ParabelForm);
 }
 
+struct RestoreCase {
+    const char* name;
+    std::function<TForm*()> window;
+    // The menu command that brings it up; none: "Draw" in the parabola window.
+    QAction* TForm1::*command;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RestoreTest : public ProgramTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTest, HidingAndShowingBringsAMinimisedWindowBackRestoredOnTopAndActive) {
+    Start();
+    Choose(Form1->Parabel1);
+    Choose(Form1->Info1);
+    TForm* window = GetParam().window();
+    window->setWindowState(Qt::WindowMinimized);
+    Form1->activateWindow();
+    Flush();
+    ASSERT_TRUE(window->windowState() & Qt::WindowMinimized);
+
+    if (GetParam().command) {
+        Choose(Form1->*GetParam().command);
+    } else {
+        Click(ParabelForm->Button1);
+    }
+
+    EXPECT_TRUE(window->Visible());
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(TopForm(), window);
+    EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByDrawOrMenu, RestoreTest,
+    ::testing::Values(RestoreCase{"InfoByDraw", [] { return InfoForm; }, nullptr},
+                      RestoreCase{"InfoByMenu", [] { return InfoForm; }, &TForm1::Info1},
+                      RestoreCase{"ParabelByMenu", [] { return ParabelForm; }, &TForm1::Parabel1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MenuTest, TheMenuBarCaptionsAreInTheFontOfTheItemsBelowThem) {
     Start();
     const QFont bar = Form1->MainMenu1->font();

@@ -1,14 +1,19 @@
 #include "windows/form/form.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "windows/form/application.h"
 #include "windows/form/form_stack.h"
+#include "windows/form/frame_extents.h"
 #include "windows/form/guarded.h"
 #include "windows/form/paint_surface.h"
 
@@ -29,8 +34,9 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
     return Qt::Window;
 }
 
-// Where the window system puts a new window that asks for a default place.
-constexpr int kDefaultPlaceOffset = 40;
+// How long the window manager has to answer a question about a window's frame or place.
+constexpr int kManagerAnswerMs = 500;
+constexpr int kPlacementWaitMs = 2000;
 
 }  // namespace
 
@@ -45,13 +51,7 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     // Closing any window but the main one only hides it; the program decides when to end.
     setAttribute(Qt::WA_QuitOnClose, false);
     FormStack::Instance().Add(this);
-    if (position_ == poDefault) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
-        move(origin + QPoint(kDefaultPlaceOffset, kDefaultPlaceOffset));
-    }
-    // The native window is made at the first showing: until then a position set by the
-    // program is the frame's, whatever frame the window system gives it.
+    // A poDefault window is never moved before its first showing: the window system places it.
 }
 
 TForm::~TForm() {
@@ -61,6 +61,22 @@ TForm::~TForm() {
 void TForm::SetVisible(bool value) {
     if (value == Visible()) return;
     if (value) {
+        // A window the user minimised comes back restored: a show brings it up.
+        if (windowState() & Qt::WindowMinimized)
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (position_ == poDefault && !shownBefore_) {
+            // Its place is the window system's choice, known once it is on the screen; the show
+            // handler places other windows relative to it, so it runs then (before any of them
+            // is shown, so nothing of it can be seen earlier).
+            FormStack::Instance().BringToTop(this);
+            show();
+            raise();
+            activateWindow();
+            shownBefore_ = true;
+            WaitUntilPlaced();
+            FormShow();
+            return;
+        }
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
@@ -79,22 +95,22 @@ void TForm::SetVisible(bool value) {
 }
 
 int TForm::Left() const {
-    return frameGeometry().x();
+    return OuterPosition().x();
 }
 void TForm::SetLeft(int value) {
-    move(value, Top());
+    MoveOuterTo({value, Top()});
 }
 int TForm::Top() const {
-    return frameGeometry().y();
+    return OuterPosition().y();
 }
 void TForm::SetTop(int value) {
-    move(Left(), value);
+    MoveOuterTo({Left(), value});
 }
 int TForm::Width() const {
-    return frameGeometry().width();
+    return OuterRect().width();
 }
 int TForm::Height() const {
-    return frameGeometry().height();
+    return OuterRect().height();
 }
 void TForm::SetWidth(int value) {
     ResizeClient(value - FrameExtra().width(), ClientHeight());
@@ -119,7 +135,7 @@ void TForm::SetClientHeight(int value) {
 void TForm::ScreenAreaUncovered(const QRegion& area) {
     if (!surface_ || !Visible()) return;
     const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
-    surface_->Invalidate(area.translated(-origin) & surface_->rect());
+    surface_->InvalidateWidgetArea(area.translated(-origin) & surface_->rect());
 }
 
 void TForm::SetMenu(QMenuBar* menu) {
@@ -143,13 +159,14 @@ void TForm::SetDesignClientSize(QSize designSize) {
 
 void TForm::SetDesignOuterSize(QSize designSize) {
     designedOuter_ = scale_(designSize);
-    ApplyOuterSize(designedOuter_);
+    // The frame is asked for only when it is needed (the window's outer size or place, its
+    // first showing); until then the client takes the whole outer size.
+    ResizeClient(designedOuter_.width(), designedOuter_.height() - MenuHeight(width()));
 }
 
 void TForm::FitDesignedOuterSize() {
     if (shownBefore_ || designedOuter_.isEmpty()) return;
-    // The native window is made now, so the frame is known where the window system tells it.
-    winId();
+    KnowFirstFrame();
     ApplyOuterSize(designedOuter_);
 }
 
@@ -221,12 +238,111 @@ bool TForm::FixedSize() const {
 
 int TForm::MenuHeight(int width) const {
     if (!menu_) return 0;
-    const int height = menu_->heightForWidth(width);
-    return height > 0 ? height : menu_->sizeHint().height();
+    const int hinted = menu_->heightForWidth(width);
+    const int height = hinted > 0 ? hinted : menu_->sizeHint().height();
+    // The client area below the bar starts on a whole device pixel, so that a surface drawn
+    // in device pixels lands on them exactly at any scale factor.
+    const qreal ratio = devicePixelRatioF();
+    for (int taller = height; taller < height + 8; ++taller) {
+        const qreal device = taller * ratio;
+        if (std::abs(device - std::round(device)) < 1e-3) return taller;
+    }
+    return height;
 }
 
 QSize TForm::FrameExtra() const {
-    return frameGeometry().size() - size();
+    const QMargins frame = FrameMargins();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+QMargins TForm::FrameMargins() const {
+    if (isVisible() || shownBefore_) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(),
+                outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    }
+    KnowFirstFrame();
+    if (firstFrame_) return *firstFrame_;
+    const QWindow* native = windowHandle();
+    return native ? native->frameMargins() : QMargins();
+}
+
+QRect TForm::OuterRect() const {
+    if (isVisible() || shownBefore_) return frameGeometry();
+    return geometry().marginsAdded(FrameMargins());
+}
+
+QPoint TForm::OuterPosition() const {
+    // A window not made yet keeps the frame's corner it was given (the origin if none).
+    if (!NativeMade()) return pos();
+    return OuterRect().topLeft();
+}
+
+bool TForm::NativeMade() const {
+    return testAttribute(Qt::WA_WState_Created) || isVisible() || shownBefore_;
+}
+
+void TForm::KnowFirstFrame() const {
+    if (firstFrameAsked_ || shownBefore_) return;
+    firstFrameAsked_ = true;
+    auto* self = const_cast<TForm*>(this);
+    const QPoint outer = OuterPosition();
+    // From here on the native window exists, so positions given to it are its client area's.
+    self->winId();
+    firstFrame_ = AnnouncedFrameExtents(self, kManagerAnswerMs);
+    // A designed outer size and a place given before are kept with the frame now known.
+    if (!designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
+    if (testAttribute(Qt::WA_Moved)) self->MoveOuterTo(outer);
+}
+
+void TForm::MoveOuterTo(QPoint outer) {
+    if (!NativeMade()) {
+        // The window system puts the frame's corner here when the window is first shown.
+        move(outer);
+        return;
+    }
+    QPoint client = outer;
+    if (!isVisible() && !shownBefore_) {
+        const QMargins frame = FrameMargins();
+        client += QPoint(frame.left(), frame.top());
+    } else {
+        client += geometry().topLeft() - frameGeometry().topLeft();
+    }
+    // move() places the client area at its argument plus the frame offset the widget knows.
+    move(client - (geometry().topLeft() - pos()));
+    SyncHiddenNativeGeometry();
+}
+
+void TForm::SyncHiddenNativeGeometry() {
+    QWindow* native = windowHandle();
+    if (isVisible() || !native || !testAttribute(Qt::WA_WState_Created)) return;
+    if (position_ == poDefault && !shownBefore_) {
+        native->resize(size());  // the place stays the window system's choice
+    } else {
+        native->setGeometry(geometry());
+    }
+}
+
+void TForm::WaitUntilPlaced() {
+    if (!ServerClientOrigin(this)) return;  // not on X11: the place is known at once
+    QElapsedTimer waited;
+    waited.start();
+    const auto placed = [this] {
+        const std::optional<QPoint> origin = ServerClientOrigin(this);
+        const std::optional<QMargins> frame = AnnouncedFrameExtents(this, 0);
+        const QWindow* native = windowHandle();
+        if (!native || !native->isExposed() || !origin) return false;
+        // At a fractional device pixel ratio the two roundings may differ by a pixel.
+        const int slack = devicePixelRatioF() == 1.0 ? 0 : 1;
+        const QPoint offset = *origin - geometry().topLeft();
+        const bool there = std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+        return there && (!frame || *frame == FrameMargins());
+    };
+    while (!placed() && waited.elapsed() < kPlacementWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(2);
+    }
 }
 
 void TForm::ResizeClient(int clientWidth, int clientHeight) {
@@ -237,6 +353,7 @@ void TForm::ResizeClient(int clientWidth, int clientHeight) {
         resize(size);
     }
     LayoutClient();
+    SyncHiddenNativeGeometry();
 }
 
 void TForm::LayoutClient() {
@@ -249,10 +366,9 @@ void TForm::PlaceAtFirstShowing() {
     if (shownBefore_ || position_ != poScreenCenter) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    // Centring needs the outer size: the native window is made now, so its frame is known.
-    winId();
     const QRect area = screen->geometry();
-    move(std::max(0, (area.width() - Width()) / 2), std::max(0, (area.height() - Height()) / 2));
+    MoveOuterTo(
+        {std::max(0, (area.width() - Width()) / 2), std::max(0, (area.height() - Height()) / 2)});
 }
 
 void TForm::FrameChanged() {

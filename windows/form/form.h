@@ -3,10 +3,12 @@
 // window rules the program relies on — showing and hiding, outer frame and client area, first
 // placement, closing, activation and focus, and the repaint of what a window uncovers.
 
+#include <QMargins>
 #include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "windows/form/design_scale.h"
@@ -84,6 +86,22 @@ class TForm : public QWidget {
     bool FixedSize() const;
     int MenuHeight(int width) const;
     QSize FrameExtra() const;
+    // The frame around the client area: the window system's while the window is or was on the
+    // screen; before its first showing, the one the window manager announces for it.
+    QMargins FrameMargins() const;
+    // The outer rectangle on the screen, frame included.
+    QRect OuterRect() const;
+    QPoint OuterPosition() const;
+    // Whether the window has its native window (made at the latest at its first showing).
+    bool NativeMade() const;
+    // Before the first showing: the native window is made and the manager asked for its frame.
+    void KnowFirstFrame() const;
+    void MoveOuterTo(QPoint outer);
+    // A hidden window's native window takes the widget's size and place at once: a late
+    // notice from the window system would otherwise bring back an older geometry.
+    void SyncHiddenNativeGeometry();
+    // The window manager placed the window: wait until its real place is known here too.
+    void WaitUntilPlaced();
     void ResizeClient(int clientWidth, int clientHeight);
     void LayoutClient();
     void PlaceAtFirstShowing();
@@ -102,6 +120,8 @@ class TForm : public QWidget {
     bool shownBefore_ = false;
     bool focusGiven_ = false;
     int modalResult_ = 0;
-    QRect lastFrame_;      // the frame on screen; null while hidden
+    mutable bool firstFrameAsked_ = false;
+    mutable std::optional<QMargins> firstFrame_;  // announced before the first showing
+    QRect lastFrame_;                             // the frame on screen; null while hidden
     QSize designedOuter_;  // the outer size to give the window once its frame is known
 };

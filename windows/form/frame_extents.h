@@ -1,0 +1,20 @@
+#pragma once
+// What the window manager frames a top-level window with, and where the window system really
+// has a window. Under X11 a manager announces the frame it gives a window in the window's
+// _NET_FRAME_EXTENTS and, asked with _NET_REQUEST_FRAME_EXTENTS, does so before the window is
+// mapped: so a window can have its outer size and place right at its first showing. Elsewhere
+// (offscreen, Wayland) nothing is known this way and both answers are empty.
+// Values are in the program's (device-independent) pixels.
+
+#include <QMargins>
+#include <QPoint>
+#include <optional>
+
+class QWidget;
+
+// The frame announced for the top-level `window`, which must have its native window. When none
+// is announced yet, asks the manager and waits up to `waitMs` for the answer.
+std::optional<QMargins> AnnouncedFrameExtents(QWidget* window, int waitMs);
+
+// The top-left corner of the client area of `window` on the screen, as the X server has it now.
+std::optional<QPoint> ServerClientOrigin(QWidget* window);
