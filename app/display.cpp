@@ -5,6 +5,15 @@
 
 namespace kurvix {
 
+#if defined(_WIN32) || defined(__APPLE__)
+
+// The desktop is part of the system there, with nothing in the environment to name it.
+bool HasDisplay(int, char**) {
+    return true;
+}
+
+#else
+
 namespace {
 
 bool IsSet(const char* name) {
@@ -22,5 +31,7 @@ bool HasDisplay(int argc, char** argv) {
     }
     return false;
 }
+
+#endif
 
 }  // namespace kurvix

@@ -4,8 +4,9 @@ namespace kurvix {
 
 // Whether the program has a display to show its windows on.
 
-// True when a window system is named by the environment (DISPLAY, WAYLAND_DISPLAY) or a Qt
-// platform is chosen (QT_QPA_PLATFORM, or -platform among the arguments).
+// On Windows and macOS always true. Elsewhere true when a window system is named by the
+// environment (DISPLAY, WAYLAND_DISPLAY) or a Qt platform is chosen (QT_QPA_PLATFORM, or
+// -platform among the arguments).
 bool HasDisplay(int argc, char** argv);
 
 }  // namespace kurvix

@@ -46,5 +46,10 @@ std::string ChoosePlatform(const EnvironmentReader& environment, int argc, char*
 void ApplyPlatformChoice(int argc, char** argv) {
     const std::string platform =
         ChoosePlatform([](const char* name) { return std::getenv(name); }, argc, argv);
-    if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    if (platform.empty()) return;
+#if defined(_WIN32)
+    _putenv_s("QT_QPA_PLATFORM", platform.c_str());  // Windows' C library has no setenv
+#else
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+#endif
 }

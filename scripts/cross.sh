@@ -3,7 +3,9 @@
 # runs them there through an emulator, and compares what kurvix-render prints for the tables of
 # scenes (and one PNG file) with what the build of this machine gives.
 #   cross.sh [TARGET...]   arm64 (Linux, under qemu-aarch64), mingw (Windows, x87 arithmetic,
-#                          under Wine), mingw-soft (Windows, software arithmetic); default: all
+#                          under Wine), mingw-soft (Windows, software arithmetic),
+#                          mingw-portable (Windows, plain C++ in place of every compiler
+#                          extension, as Microsoft's compiler builds it); default: all
 #   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
 #                          (default build-cross/ in the tree; a second run reuses them)
 #   KURVIX_NATIVE_RENDER   the kurvix-render to compare with (default build/tools/kurvix-render,
@@ -16,7 +18,7 @@ dir=${KURVIX_CROSS_DIR:-$root/build-cross}
 jobs=${KURVIX_JOBS:-$(nproc)}
 native=${KURVIX_NATIVE_RENDER:-$root/build/tools/kurvix-render}
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(arm64 mingw mingw-soft)
+[[ ${#targets[@]} -gt 0 ]] || targets=(arm64 mingw mingw-soft mingw-portable)
 
 # The tables of scenes in tests/scenes whose output must be the same everywhere.
 tables=(scenes conversions)
@@ -200,6 +202,7 @@ cross_target() {
   build=$dir/$target
   local options=(-DKURVIX_WINDOWS=OFF -DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF)
   [[ $target == mingw-soft ]] && options+=("$soft_option")
+  [[ $target == mingw-portable ]] && options+=(-DKURVIX_PORTABLE_ONLY=ON)
 
   say "$target: libraries"
   fetch_source zlib && fetch_source libpng1.6
@@ -211,10 +214,10 @@ cross_target() {
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix" -DKURVIX_CROSS_DEPS="$prefix" \
     -DKURVIX_WINEPREFIX="$wineprefix" "${options[@]}" >"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: configure failed, see $dir/logs/build-$target.log"; return 1; }
-  # The engine's test programs are the executables under tests/engine.
+  # The test programs are the executables under tests/engine, and the start-up's under tests/app.
   local programs=()
   mapfile -t programs < <(ninja -C "$build" -t targets all |
-    sed -nE 's/^(tests\/engine\/[^:]*): CXX_EXECUTABLE_LINKER.*/\1/p')
+    sed -nE 's/^(tests\/(engine|app)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p')
   [[ ${#programs[@]} -gt 0 ]] || { say "$target: no engine test programs found"; return 1; }
   local render=tools/kurvix-render
   [[ $target == mingw* ]] && render+=.exe
@@ -270,8 +273,8 @@ native_scenes
 total_failed=0
 for target in "${targets[@]}"; do
   case $target in
-    arm64 | mingw | mingw-soft) ;;
-    *) fail "unknown target '$target' (arm64, mingw, mingw-soft)" ;;
+    arm64 | mingw | mingw-soft | mingw-portable) ;;
+    *) fail "unknown target '$target' (arm64, mingw, mingw-soft, mingw-portable)" ;;
   esac
   passed=0
   failed=0

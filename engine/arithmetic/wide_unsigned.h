@@ -64,7 +64,7 @@ constexpr U128 MultiplyPortable(std::uint64_t a, std::uint64_t b) {
 }
 
 constexpr U128 Multiply(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(KURVIX_PORTABLE_ONLY)
     __extension__ typedef unsigned __int128 Wide;  // not in ISO C++, hence the marker
     const Wide p = static_cast<Wide>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
