@@ -38,6 +38,11 @@ class OutputFile {
     void Discard();
     std::string Message(int error) const;
 
+    // What differs between systems; each gives 0 or an errno value.
+    static int CloseDescriptor(int fd);
+    static int MoveIntoPlace(const std::string& from, const std::string& to);
+    static void RemoveFile(const std::string& path);
+
     std::string path_;       // the target as given, for messages
     std::string target_;     // what is finally written: the target with symbolic links resolved
     std::string temporary_;  // empty when writing in place

@@ -20,14 +20,6 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-    Discard();
-}
-
-std::string OutputFile::Message(int error) const {
-    return "cannot write " + path_ + ": " + std::strerror(error);
-}
-
 bool OutputFile::Open(const std::string& path, std::string& error) {
     Discard();
     path_ = path;
@@ -99,35 +91,16 @@ void OutputFile::Write(std::string_view data) {
     }
 }
 
-bool OutputFile::Commit(std::string& error) {
-    if (fd_ < 0) {
-        error = Message(failure_ ? failure_ : EBADF);
-        return false;
-    }
-    // The close reports what a network file system held back until then.
-    if (close(fd_) != 0) Fail(errno);
-    fd_ = -1;
-    if (!failure_ && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0)
-        Fail(errno);
-    if (failure_) {
-        error = Message(failure_);
-        Discard();
-        return false;
-    }
-    temporary_.clear();
-    return true;
+int OutputFile::CloseDescriptor(int fd) {
+    return close(fd) == 0 ? 0 : errno;
 }
 
-void OutputFile::Discard() {
-    if (fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
-        temporary_.clear();
-    }
-    regular_ = false;
+int OutputFile::MoveIntoPlace(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void OutputFile::RemoveFile(const std::string& path) {
+    unlink(path.c_str());
 }
 
 }  // namespace kurvix

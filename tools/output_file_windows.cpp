@@ -31,14 +31,6 @@ int ErrnoOf(DWORD error) {
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-    Discard();
-}
-
-std::string OutputFile::Message(int error) const {
-    return "cannot write " + path_ + ": " + std::strerror(error);
-}
-
 bool OutputFile::Open(const std::string& path, std::string& error) {
     Discard();
     path_ = path;
@@ -100,36 +92,19 @@ void OutputFile::Write(std::string_view data) {
     }
 }
 
-bool OutputFile::Commit(std::string& error) {
-    if (fd_ < 0) {
-        error = Message(failure_ ? failure_ : EBADF);
-        return false;
-    }
-    if (_close(fd_) != 0) Fail(errno);
-    fd_ = -1;
-    if (!failure_ && !temporary_.empty() &&
-        !MoveFileExA(temporary_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail(ErrnoOf(GetLastError()));
-    if (failure_) {
-        error = Message(failure_);
-        Discard();
-        return false;
-    }
-    temporary_.clear();
-    return true;
+int OutputFile::CloseDescriptor(int fd) {
+    return _close(fd) == 0 ? 0 : errno;
 }
 
-void OutputFile::Discard() {
-    if (fd_ >= 0) {
-        _close(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_.empty()) {
-        _unlink(temporary_.c_str());
-        temporary_.clear();
-    }
-    regular_ = false;
+// rename() refuses an existing target here.
+int OutputFile::MoveIntoPlace(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : ErrnoOf(GetLastError());
+}
+
+void OutputFile::RemoveFile(const std::string& path) {
+    _unlink(path.c_str());
 }
 
 }  // namespace kurvix

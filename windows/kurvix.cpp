@@ -89,8 +89,10 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormResize() {
-    Bevel1.SetHeight(ClientHeight());
-    Bevel1.SetWidth(ClientWidth());
+    // The plot frame is measured in device pixels: the client area as the screen has it.
+    const QSize client = surface_->DeviceSize();
+    Bevel1.SetHeight(client.height());
+    Bevel1.SetWidth(client.width());
 }
 
 void TForm1::FormPaint() {

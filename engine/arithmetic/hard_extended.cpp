@@ -49,29 +49,23 @@ std::int32_t RoundToInt32(long double a) {
 }
 
 // The C library's conversions, correctly rounded, in the "C" locale whatever the program's
-// locale is: strtold and printf would take its decimal point.
-long double DecimalToExtended(std::string_view digits, std::int64_t power) {
+// locale is: strtold and printf would take its decimal point. Where the C library is not glibc
+// (MinGW), the software conversions take their place: they give the same bits (the fuzzer
+// compares them with glibc's), while other libraries' long double conversions may follow the
+// locale or refuse denormals.
 #if defined(__GLIBC__)
+
+long double DecimalToExtended(std::string_view digits, std::int64_t power) {
     std::string text(digits);
     text += 'e';
     text += std::to_string(power);
-    // from_chars refuses denormal results; strtold_l gives them, rounded as everything else.
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return strtold_l(text.c_str(), nullptr, c);
-#else
-    // Elsewhere the standard library may convert long double through double (MinGW's does):
-    // the exact conversion gives the same bits as glibc's.
-    return FromBits(BitsOf(soft::DecimalToExtended(digits, power)));
-#endif
 }
 
 DecimalDigits ToDecimalDigits(long double magnitude) {
-#if !defined(__GLIBC__)
-    // As above: only glibc's to_chars is sure to print every bit of a long double.
-    return soft::ToDecimalDigits(soft::FromBits(BitsOf(magnitude)));
-#else
     char buffer[64];
-    // "d.ddddddddddddddddde[+-]x..."
+    // "d.ddddddddddddddddde[+-]x...", as printf's "%.17Le" in the "C" locale
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                    std::chars_format::scientific, kDecimalDigits - 1)
                          .ptr;
@@ -82,8 +76,19 @@ DecimalDigits ToDecimalDigits(long double magnitude) {
     if (*exponent == '+') ++exponent;
     std::from_chars(exponent, end, result.exponent);
     return result;
-#endif
 }
+
+#else
+
+long double DecimalToExtended(std::string_view digits, std::int64_t power) {
+    return FromBits(BitsOf(soft::DecimalToExtended(digits, power)));
+}
+
+DecimalDigits ToDecimalDigits(long double magnitude) {
+    return soft::ToDecimalDigits(soft::FromBits(BitsOf(magnitude)));
+}
+
+#endif
 
 }  // namespace kurvix::hard
 

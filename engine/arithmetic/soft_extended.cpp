@@ -83,24 +83,29 @@ SoftExtended Round(bool negative, U128 m, int e, bool sticky) {
     e -= lead;
     // The leading bit now has the weight 2^(e + 127); as a normal number its field would be:
     int field = e + 127 + kExtendedBias;
-    int shift = 64;  // bits of m below the kept significand
-    if (field < 1) {
-        shift += 1 - field;
-        field = 0;
-    }
     std::uint64_t kept;
     bool up;
-    if (shift >= 129) {
-        kept = 0;
-        up = false;  // below half the smallest denormal
-    } else if (shift == 128) {
-        kept = 0;
-        up = m.hi > kLeadingBit || m.lo != 0 || sticky;  // above exactly one half
+    if (field >= 1) {
+        // Normal: the high word is the significand, the low word decides.
+        kept = m.hi;
+        up = m.lo > kLeadingBit || (m.lo == kLeadingBit && (sticky || (kept & 1) != 0));
     } else {
-        kept = ShiftRight(m, shift).lo;
-        const bool half = ((shift > 64 ? m.hi >> (shift - 65) : m.lo >> (shift - 1)) & 1) != 0;
-        const bool below = LowBitsSet(m, shift - 1) || sticky;
-        up = half && (below || (kept & 1) != 0);
+        // Denormal: the last kept bit has the weight of the denormal unit, `shift` bits of m lie
+        // below it.
+        const int shift = 64 + (1 - field);
+        field = 0;
+        if (shift >= 129) {
+            kept = 0;
+            up = false;  // below half the smallest denormal
+        } else if (shift == 128) {
+            kept = 0;
+            up = m.hi > kLeadingBit || m.lo != 0 || sticky;  // above exactly one half
+        } else {
+            kept = ShiftRight(m, shift).lo;
+            const bool half = ((shift > 64 ? m.hi >> (shift - 65) : m.lo >> (shift - 1)) & 1) != 0;
+            const bool below = LowBitsSet(m, shift - 1) || sticky;
+            up = half && (below || (kept & 1) != 0);
+        }
     }
     if (up) {
         ++kept;
@@ -271,13 +276,15 @@ SoftExtended Checked(SoftExtended result, SoftExtended a, SoftExtended b) {
 }
 }  // namespace
 
-SoftExtended Add(SoftExtended a, SoftExtended b) {
+SoftExtended AddGeneral(SoftExtended a, SoftExtended b) {
     return Checked(RawAdd(a, b), a, b);
 }
 SoftExtended Sub(SoftExtended a, SoftExtended b) {
-    return Checked(RawSub(a, b), a, b);
+    // As the sum with the negation, except that NaN operands keep their signs.
+    if (IsNaN(a) || IsNaN(b)) return Checked(RawSub(a, b), a, b);
+    return Add(a, -b);
 }
-SoftExtended Mul(SoftExtended a, SoftExtended b) {
+SoftExtended MulGeneral(SoftExtended a, SoftExtended b) {
     return Checked(RawMul(a, b), a, b);
 }
 SoftExtended Div(SoftExtended a, SoftExtended b) {
@@ -329,8 +336,9 @@ std::int64_t RoundToInt64(SoftExtended a) {
 }
 
 std::int32_t RoundToInt32(SoftExtended a) {
-    // Far outside the range (and for NaN) there is nothing to round.
-    if (!(Fabs(a) < SoftExtended(std::uint64_t{1} << 62))) throw EInvalidOp();
+    // Far outside the range (2^62 or more, infinity, NaN) there is nothing to round; the
+    // exponent field tells, without a full comparison.
+    if ((a.Bits().signExponent & kExtendedExponentMask) >= kExtendedBias + 62) throw EInvalidOp();
     const std::int64_t rounded = RoundToInt64(a);
     if (rounded < INT32_MIN || rounded > INT32_MAX) throw EInvalidOp();
     return static_cast<std::int32_t>(rounded);

@@ -16,10 +16,12 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "engine/arithmetic/decimal_digits.h"
 #include "engine/arithmetic/extended_bits.h"
 #include "engine/arithmetic/math_errors.h"
+#include "engine/arithmetic/wide_unsigned.h"
 
 namespace kurvix::soft {
 
@@ -78,7 +80,11 @@ SoftExtended RawMul(SoftExtended a, SoftExtended b);
 SoftExtended RawDiv(SoftExtended a, SoftExtended b);
 SoftExtended RawSqrt(SoftExtended a);
 
-// With the program's fault policy; see extended.h.
+// With the program's fault policy; see extended.h. Add and Mul handle normal operands with a
+// normal result inline (the curve tracer's case, thousands of times a repaint) and leave
+// everything else to the general code.
+SoftExtended AddGeneral(SoftExtended a, SoftExtended b);
+SoftExtended MulGeneral(SoftExtended a, SoftExtended b);
 SoftExtended Add(SoftExtended a, SoftExtended b);
 SoftExtended Sub(SoftExtended a, SoftExtended b);
 SoftExtended Mul(SoftExtended a, SoftExtended b);
@@ -126,6 +132,88 @@ SoftExtended DecimalToExtended(std::string_view digits, std::int64_t power);
 // A finite, non-negative value rounded to nearest (ties to even) at kDecimalDigits significant
 // digits.
 DecimalDigits ToDecimalDigits(SoftExtended magnitude);
+
+namespace detail {
+
+constexpr std::uint64_t kLeading = std::uint64_t{1} << 63;
+
+constexpr bool IsNormal(int field) {
+    return field >= 1 && field <= 0x7FFE;
+}
+
+// A normal result from a 64-bit significand and the 64 bits below it (plus, if sticky, something
+// below those), rounded to nearest, ties to even; false when it would leave the normal range.
+inline bool RoundNormal(bool negative, std::uint64_t kept, std::uint64_t rest, bool sticky,
+                        int field, SoftExtended& result) {
+    if (rest > kLeading || (rest == kLeading && (sticky || (kept & 1) != 0))) {
+        if (++kept == 0) {
+            kept = kLeading;
+            ++field;
+        }
+    }
+    if (!IsNormal(field)) return false;
+    result = SoftExtended::FromBits(
+        {kept, static_cast<std::uint16_t>((negative ? kExtendedSignBit : 0) | field)});
+    return true;
+}
+
+}  // namespace detail
+
+inline SoftExtended Mul(SoftExtended a, SoftExtended b) {
+    const ExtendedBits x = a.Bits(), y = b.Bits();
+    const int fx = x.signExponent & kExtendedExponentMask,
+              fy = y.signExponent & kExtendedExponentMask;
+    if (detail::IsNormal(fx) && detail::IsNormal(fy)) {
+        const U128 p = Multiply(x.significand, y.significand);  // 2^126 <= p < 2^128
+        const bool negative = ((x.signExponent ^ y.signExponent) & kExtendedSignBit) != 0;
+        SoftExtended r;
+        const bool done =
+            (p.hi & detail::kLeading) != 0
+                ? detail::RoundNormal(negative, p.hi, p.lo, false, fx + fy - kExtendedBias + 1, r)
+                : detail::RoundNormal(negative, (p.hi << 1) | (p.lo >> 63), p.lo << 1, false,
+                                      fx + fy - kExtendedBias, r);
+        if (done) return r;
+    }
+    return MulGeneral(a, b);
+}
+
+inline SoftExtended Add(SoftExtended a, SoftExtended b) {
+    ExtendedBits x = a.Bits(), y = b.Bits();
+    int fx = x.signExponent & kExtendedExponentMask, fy = y.signExponent & kExtendedExponentMask;
+    if (detail::IsNormal(fx) && detail::IsNormal(fy)) {
+        // |x| >= |y|; the result takes x's sign.
+        if (fy > fx || (fy == fx && y.significand > x.significand)) {
+            std::swap(x, y);
+            std::swap(fx, fy);
+        }
+        const int distance = fx - fy;
+        if (distance < 64) {
+            const bool negative = (x.signExponent & kExtendedSignBit) != 0;
+            const U128 big{x.significand, 0};
+            const U128 small =
+                distance == 0 ? U128{y.significand, 0}
+                              : U128{y.significand >> distance, y.significand << (64 - distance)};
+            SoftExtended r;
+            if (((x.signExponent ^ y.signExponent) & kExtendedSignBit) == 0) {
+                const U128 sum = Plus(big, small);
+                const bool done =
+                    sum < big  // carried out of 128 bits
+                        ? detail::RoundNormal(negative, detail::kLeading | (sum.hi >> 1),
+                                              (sum.hi << 63) | (sum.lo >> 1), (sum.lo & 1) != 0,
+                                              fx + 1, r)
+                        : detail::RoundNormal(negative, sum.hi, sum.lo, false, fx, r);
+                if (done) return r;
+            } else {
+                const U128 difference = Minus(big, small);
+                if (difference.IsZero()) return SoftExtended();  // exact cancellation gives +0
+                const int lead = CountLeadingZeros(difference);
+                const U128 d = ShiftLeft(difference, lead);
+                if (detail::RoundNormal(negative, d.hi, d.lo, false, fx - lead, r)) return r;
+            }
+        }
+    }
+    return AddGeneral(a, b);
+}
 
 }  // namespace kurvix::soft
 

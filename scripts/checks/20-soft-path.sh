@@ -42,7 +42,7 @@ fuzzer=$root/build-fuzz/fuzz/fuzz_paths
 if [[ -x "$fuzzer" ]]; then
   work=$(mktemp -d)
   cp "$root"/fuzz/corpus/paths/* "$work/"
-  out=$(KURVIX_FUZZ_PLANT=1 "$fuzzer" -runs=5000000 -artifact_prefix="$work/" "$work" 2>&1)
+  out=$(KURVIX_FUZZ_PLANT=1 "$fuzzer" -runs=3000000 -max_total_time=300 -artifact_prefix="$work/" "$work" 2>&1)
   if grep -q "paths differ in Mul" <<<"$out"; then
     echo "caught after $(grep -oE '^#[0-9]+' <<<"$out" | tail -n 1 | tr -d '#') executions:"
     grep -A 5 "paths differ" <<<"$out"

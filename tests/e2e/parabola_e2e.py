@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """End to end under a real X server: the user draws y = x^2 - 3x + 2 with the mouse and the
-keyboard, reads its roots from the info window through the clipboard, and leaves by the menu.
+keyboard, reads its roots from the info window through the clipboard, minimises windows and
+brings them back, opens the About box, and leaves by the menu. On the way the outer windows
+(window-manager frames included) are measured: the main window where the manager put it, the
+others placed next to it, the info window's designed outer size, the About box centred.
 
-    parabola_e2e.py KURVIX_BINARY [--screenshot FILE] [--window-manager NAME]
+    parabola_e2e.py KURVIX_BINARY [--screenshot FILE] [--scale FACTOR] [--window-manager NAME]
 
-With KURVIX_WRITE_SCREENSHOTS=1 it also writes FILE: the main window with the parabola, the
-"Parabel" window and the "Parabel Info" window.
+--scale runs the program with that Qt scale factor: the plot still has 40 device pixels per
+unit, the designed windows grow in proportion. With KURVIX_WRITE_SCREENSHOTS=1 (and no scale)
+it also writes FILE: the main window with the parabola, the "Parabel" window and the
+"Parabel Info" window.
 """
 
 import argparse
@@ -28,7 +33,11 @@ MENUS = {
     "File": ("Exit",),
     "Function": ("Normal", "Fraction", "Parabel Info"),
     "Normal": ("Parabel", "Line", "Ellipse"),
+    "Help": ("About Kurvix",),
 }
+# Qt's logical density on this X server (no Xft.dpi): the windows are designed at 120.
+LOGICAL_DPI = 96
+SCREEN = (1280, 1024)
 FAILURE_SHOT = "e2e-failure.png"
 
 
@@ -152,9 +161,12 @@ def menu_items(image, popup):
 
 
 class Session:
-    def __init__(self, desktop, binary):
+    def __init__(self, desktop, binary, scale):
         self.desktop = desktop
-        self.app = desktop.start([binary], extra_env={"QT_QPA_PLATFORM": "xcb"})
+        env = {"QT_QPA_PLATFORM": "xcb"}
+        if scale != 1:
+            env["QT_SCALE_FACTOR"] = str(scale)
+        self.app = desktop.start([binary], extra_env=env)
 
     def alive(self):
         if self.app.poll() is not None:
@@ -208,10 +220,99 @@ def main_window_ready(session):
     return (main, plot) if plot else None
 
 
-def run(binary, screenshot_path, window_manager="openbox"):
-    desktop = Desktop(Deadline(RUN_SECONDS), window_manager=window_manager)
+class Geometry:
+    """Where the program's windows must be, in device pixels. Positions and sizes are the
+    program's own pixels times the scale factor; at a fractional factor each side may be off by
+    the rounding of the frame between the two."""
+
+    def __init__(self, scale):
+        self.scale = scale
+        self.tolerance = 0 if scale == 1 else 2
+
+    def design(self, value):
+        # Designed at 120 pixels per inch, scaled to the logical density, half away from zero.
+        return (value * LOGICAL_DPI * 2 + 120) // 240
+
+    def device(self, value):
+        return round(value * self.scale)
+
+    def check(self, what, actual, expected):
+        diffs = [abs(a - e) for a, e in zip(
+            (actual.x, actual.y, actual.width, actual.height),
+            (expected.x, expected.y, expected.width, expected.height))]
+        if max(diffs) > self.tolerance:
+            raise DesktopError(f"{what}: the outer window is {actual}, expected {expected}")
+        print(f"{what}: {actual}")
+
+
+def check_placed_by_manager(desktop, main):
+    """The program leaves the main window's first place to the window manager."""
+    hints = desktop.normal_hints(main)
+    if "specified location" in hints:
+        raise DesktopError(f"the main window asks for a place of its own: {hints.strip()}")
+
+
+def check_entry_window(desktop, geometry, main_frame, window):
+    """Every entry window starts 10 right of and 50 below the main window's corner."""
+    frame = desktop.frame(window)
+    expected = Rect(main_frame.x + geometry.device(10), main_frame.y + geometry.device(50),
+                    frame.width, frame.height)
+    geometry.check(f'the "{window.name}" window', frame, expected)
+
+
+def check_info_window(desktop, geometry, main, main_frame, info):
+    """The info window has its designed outer size, 230 x 145, and its right edge 10 left of
+    the main window's client area's right edge, 10 below the main window's top."""
+    width = geometry.device(geometry.design(230))
+    height = geometry.device(geometry.design(145))
+    expected = Rect(main_frame.x + main.rect.width - geometry.device(10) - width,
+                    main_frame.y + geometry.device(10), width, height)
+    geometry.check('the "Parabel Info" window', desktop.frame(info), expected)
+
+
+def check_up_front(desktop, session, name, ours):
+    """The window is on the screen, not minimised, the topmost of the program's windows and the
+    active one."""
+    window = desktop.wait_for(lambda: session.top_level(name), f'the "{name}" window', 5)
+    desktop.wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in desktop.wm_state(window),
+                     f'the "{name}" window to be restored', 5)
+    desktop.wait_for(lambda: desktop.active_window() == window.wid,
+                     f'the "{name}" window to be active', 5)
+    stack = [wid for wid in desktop.stacking() if wid in ours()]
+    if not stack or stack[-1] != window.wid:
+        raise DesktopError(f'the "{name}" window is not on top of the others: {stack}')
+    print(f'the "{name}" window came back restored, on top and active')
+    return window
+
+
+def minimise(desktop, session, window):
+    """Minimises the window as the user would, and waits until the manager has said so on the
+    window: the program sees that before any later input. Returns False when the manager
+    offers no Minimise for the window and keeps it on the screen (mutter does)."""
+    def minimised():
+        return (not session.top_level(window.name) and
+                "_NET_WM_STATE_HIDDEN" in desktop.wm_state(window) and
+                "Iconic" in desktop.run(["xprop", "-id", str(window.wid), "WM_STATE"]))
+
+    offered = "_NET_WM_ACTION_MINIMIZE" in desktop.run(
+        ["xprop", "-id", str(window.wid), "_NET_WM_ALLOWED_ACTIONS"], check=False)
+    desktop.minimize(window)
     try:
-        session = Session(desktop, binary)
+        desktop.wait_for(minimised, f'the "{window.name}" window to be minimised',
+                         5 if offered else 1)
+    except DesktopError:
+        if offered:
+            raise
+        print(f'the window manager keeps the "{window.name}" window from being minimised')
+        return False
+    return True
+
+
+def run(binary, screenshot_path, scale, window_manager="openbox"):
+    desktop = Desktop(Deadline(RUN_SECONDS), *SCREEN, window_manager=window_manager)
+    geometry = Geometry(scale)
+    try:
+        session = Session(desktop, binary, scale)
         main, plot = desktop.wait_for(lambda: main_window_ready(session),
                                       "the main window with its grid", 20)
         shown = [w for w in desktop.windows_of(session.app.pid) if not w.override_redirect]
@@ -225,12 +326,18 @@ def run(binary, screenshot_path, window_manager="openbox"):
         ])
         print(f"main window {main.rect}, plot {plot.width}x{plot.height} "
               f"centre ({plot.cx}, {plot.cy})")
+        check_placed_by_manager(desktop, main)
+        main_frame = desktop.frame(main)
+
+        def ours():
+            return {w.wid for w in desktop.windows_of(session.app.pid) if not w.override_redirect}
 
         # "Function" > "Normal" > "Parabel".
         session.choose(main, plot, ["Function", "Normal", "Parabel"])
         parabel = desktop.wait_for(lambda: session.top_level("Parabel"), 'the "Parabel" window', 10)
         desktop.wait_for(lambda: desktop.active_window() == parabel.wid,
                          'the "Parabel" window to be active', 5)
+        check_entry_window(desktop, geometry, main_frame, parabel)
         for i, value in enumerate(["1", "-3", "2"]):
             if i:
                 desktop.key("Tab")
@@ -238,9 +345,11 @@ def run(binary, screenshot_path, window_manager="openbox"):
             desktop.type_text(value)
         # "Draw" is the button at the right end of the formula.
         r = parabel.rect
-        desktop.click(r.x + r.width * 248 // 278, r.y + r.height * 28 // 55)
+        draw = (r.x + r.width * 248 // 278, r.y + r.height * 28 // 55)
+        desktop.click(*draw)
         info = desktop.wait_for(lambda: session.top_level("Parabel Info"),
                                 'the "Parabel Info" window after "Draw"', 10)
+        check_info_window(desktop, geometry, main, main_frame, info)
 
         if session.top_level("Kurvix").rect != main.rect:
             raise DesktopError("the main window moved or changed size")
@@ -256,7 +365,7 @@ def run(binary, screenshot_path, window_manager="openbox"):
         checked = check_pixels(image, plot, covered, AFTER_DRAW)
         print(f"{checked} pixels of the parabola and the grid are right")
 
-        if os.environ.get("KURVIX_WRITE_SCREENSHOTS") == "1":
+        if os.environ.get("KURVIX_WRITE_SCREENSHOTS") == "1" and scale == 1:
             area = desktop.frame(main)
             for rect in covered:
                 area = area.union(rect)
@@ -274,9 +383,38 @@ def run(binary, screenshot_path, window_manager="openbox"):
         text = desktop.wait_for(lambda: "root 2" in (t := desktop.clipboard()) and t,
                                 "the memo's text on the clipboard", 5, interval=0.2)
         lines = text.replace("\r\n", "\n").rstrip("\n").split("\n")
-        if lines[-3:] != ["", "root 1: 1.00000000", "root 2: 2.00000000"] or any(lines[:-3]):
+        # The line the memo starts with, then the report: its empty line and two roots.
+        if lines != ["", "", "root 1: 1.00000000", "root 2: 2.00000000"]:
             raise DesktopError(f"the info memo reads {lines!r}")
         print("the info memo reports root 1: 1.00000000 and root 2: 2.00000000")
+
+        # A minimised info window comes back with the next "Draw", and a minimised entry window
+        # with its menu command.
+        if minimise(desktop, session, info):
+            desktop.click(*draw)
+            check_up_front(desktop, session, "Parabel Info", ours)
+        if minimise(desktop, session, parabel):
+            session.choose(main, plot, ["Function", "Normal", "Parabel"])
+            check_up_front(desktop, session, "Parabel", ours)
+
+        # The About box, centred on the screen by its outer size.
+        session.choose(main, plot, ["Help", "About Kurvix"])
+        about = desktop.wait_for(lambda: session.top_level("About Kurvix"), "the About box", 10)
+
+        def centred():
+            # A manager that frames the box only once it is mapped (metacity, mutter) sees it
+            # centred a moment later.
+            f = desktop.frame(about)
+            return f if max(abs(f.x - (SCREEN[0] - f.width) // 2),
+                            abs(f.y - (SCREEN[1] - f.height) // 2)) <= geometry.tolerance else None
+
+        try:
+            frame = desktop.wait_for(centred, "the About box to be centred", 2)
+        except DesktopError:
+            frame = desktop.frame(about)
+        geometry.check("the About box", frame, Rect((SCREEN[0] - frame.width) // 2,
+                                                     (SCREEN[1] - frame.height) // 2,
+                                                     frame.width, frame.height))
 
         # "File" > "Exit".
         session.choose(main, plot, ["File", "Exit"])
@@ -290,7 +428,7 @@ def run(binary, screenshot_path, window_manager="openbox"):
     except DesktopError:
         # What the screen showed when the run failed, next to the test's other output.
         try:
-            desktop.save_screenshot(Rect(0, 0, 1280, 1024), FAILURE_SHOT)
+            desktop.save_screenshot(Rect(0, 0, *SCREEN), FAILURE_SHOT)
             print(f"the screen at the failure: {os.path.abspath(FAILURE_SHOT)}", file=sys.stderr)
         except Exception:
             pass
@@ -306,12 +444,13 @@ def main():
     parser.add_argument("--screenshot",
                         default=os.path.join(here, "..", "..", "docs", "screenshot.png"))
     parser.add_argument("--window-manager", default="openbox", choices=sorted(WINDOW_MANAGERS))
+    parser.add_argument("--scale", type=float, default=1.0)
     args = parser.parse_args()
     # A test runner's stop request still takes the X server and the program down with it.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     started = time.monotonic()
     try:
-        run(os.path.abspath(args.binary), args.screenshot, args.window_manager)
+        run(os.path.abspath(args.binary), args.screenshot, args.scale, args.window_manager)
     except DesktopError as error:
         print(f"FAILED: {error}", file=sys.stderr)
         return 1

@@ -19,6 +19,17 @@ GREY = (128, 128, 128)
 
 PR_SET_PDEATHSIG = 1
 
+# The window managers a desktop can run, with the command that starts each on the display;
+# openbox unless a run names another. The one place to change them.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    # xfwm4 reads its settings over D-Bus: it gets a session bus of its own.
+    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+    "metacity": ["metacity", "--no-composite", "--sm-disable"],
+    # GNOME's manager in its X11 mode, with a session bus of its own for its settings.
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+}
+
 
 def _end_with_parent():
     """Runs in each child before it starts: the kernel ends it when this script ends, even
@@ -115,17 +126,6 @@ class Window:
 
     def __repr__(self):
         return f"window {self.wid:#x} {self.name!r} {self.rect}"
-
-
-# The window managers a desktop can run, with the command that starts each on the display.
-WINDOW_MANAGERS = {
-    "openbox": ["openbox", "--sm-disable"],
-    # xfwm4 reads its settings over D-Bus: it gets a session bus of its own.
-    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
-    "metacity": ["metacity", "--no-composite", "--sm-disable"],
-    # GNOME's manager in its X11 mode, with a session bus of its own for its settings.
-    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
-}
 
 
 class Desktop:
@@ -258,6 +258,23 @@ class Desktop:
         r = window.rect
         return Rect(r.x - left, r.y - top, r.width + left + right, r.height + top + bottom)
 
+    def normal_hints(self, window):
+        """The WM_NORMAL_HINTS lines xprop prints for the window."""
+        return self.run(["xprop", "-id", str(window.wid), "WM_NORMAL_HINTS"], check=False)
+
+    def wm_state(self, window):
+        """The atoms of the window's _NET_WM_STATE, as ["_NET_WM_STATE_HIDDEN", ...]."""
+        out = self.run(["xprop", "-id", str(window.wid), "_NET_WM_STATE"], check=False)
+        return re.findall(r"_NET_WM_STATE_[A-Z_]+", out.split("=", 1)[1]) if "=" in out else []
+
+    def stacking(self):
+        """The managed windows from bottom to top."""
+        out = self.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
+        return [int(n, 16) for n in re.findall(r"0x[0-9a-f]+", out)]
+
+    def minimize(self, window):
+        self.run(["xdotool", "windowminimize", "--sync", str(window.wid)])
+
     def active_window(self):
         out = self.run(["xdotool", "getactivewindow"], check=False).strip()
         return int(out) if out.isdigit() else None
@@ -275,7 +292,10 @@ class Desktop:
 
     def click(self, x, y):
         # The pointer moves first, so that the program sees it enter before the button press.
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        # A move to where the pointer already is never completes, so it is left out.
+        where = self.run(["xdotool", "getmouselocation"], check=False)
+        if f"x:{x} y:{y} " not in where + " ":
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
         time.sleep(0.05)
         self.run(["xdotool", "click", "1"])
 

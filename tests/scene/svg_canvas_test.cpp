@@ -4,7 +4,6 @@
 #include "scene/svg_canvas.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "scene/render_scene.h"
+#include "tests/support/png_pixels.h"
 
 namespace kurvix {
 namespace {
@@ -31,25 +31,6 @@ bool HaveTool(const char* name) {
             GTEST_SKIP() << name << " is not installed";                  \
         }                                                                 \
     } while (0)
-
-std::vector<std::uint32_t> ReadRgb(const std::string& path, png_uint_32& width,
-                                   png_uint_32& height) {
-    std::vector<std::uint32_t> pixels;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        width = image.width;
-        height = image.height;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            pixels.push_back(0xFF000000u | std::uint32_t(rgb[i]) << 16 |
-                             std::uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-    }
-    png_image_free(&image);
-    return pixels;
-}
 
 struct SvgCase {
     const char* name;
@@ -97,12 +78,12 @@ TEST_P(SvgPicture, RasterisedMatchesTheRasterCanvas) {
         svg + " '0 0 " + std::to_string(c.width) + " " + std::to_string(c.height) + "'";
     EXPECT_EQ(std::system(check.c_str()), 0) << document.substr(0, 300);
     ASSERT_EQ(std::system(("rsvg-convert -o " + png + " " + svg).c_str()), 0);
-    png_uint_32 width = 0, height = 0;
-    const std::vector<std::uint32_t> vector = ReadRgb(png, width, height);
+    const test::PngPixels picture = test::ReadPngPixels(png);
+    const std::vector<std::uint32_t>& vector = picture.pixels;
     std::remove(svg.c_str());
     std::remove(png.c_str());
-    ASSERT_EQ(width, png_uint_32(c.width));
-    ASSERT_EQ(height, png_uint_32(c.height));
+    ASSERT_EQ(picture.width, std::uint32_t(c.width));
+    ASSERT_EQ(picture.height, std::uint32_t(c.height));
 
     ASSERT_NE(scene.Raster(), nullptr);
     const RasterCanvas& raster = *scene.Raster();

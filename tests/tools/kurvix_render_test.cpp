@@ -1,7 +1,6 @@
 // kurvix-render as a process: its command line, what it prints and the picture it writes.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/png_pixels.h"
 
 namespace {
 
@@ -135,50 +136,26 @@ TEST(BadUsage, ExitsWithTwoAndPrintsNothingOnStandardOutput) {
     }
 }
 
-// The RGB pixels of a PNG file.
-struct Picture {
-    png_uint_32 width = 0, height = 0;
-    std::vector<png_byte> rgb;
-    std::uint32_t At(int x, int y) const {
-        const png_byte* p = &rgb[(std::size_t(y) * width + x) * 3];
-        return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-    }
-};
-
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-        picture.width = image.width;
-        picture.height = image.height;
-    }
-    png_image_free(&image);
-    return picture;
-}
-
 TEST(Picture, ExampleParabolaShowsGreyGridBlackAxesAndBlackCurve) {
     const std::string path = ::testing::TempDir() + "kurvix_render_parabola.png";
     const Outcome outcome = Render({"--figure", "parabola", "--field", "1", "--field", "-3",
                                     "--field", "2", "--repaint", "--png", path});
     ASSERT_EQ(outcome.status, 0);
-    const Picture picture = ReadPng(path);
+    const kurvix::test::PngPixels picture = kurvix::test::ReadPngPixels(path);
+    const auto rgb = [&](int x, int y) { return picture.At(x, y) & 0xFFFFFFu; };
     std::remove(path.c_str());
     ASSERT_EQ(picture.width, 393u);
     ASSERT_EQ(picture.height, 353u);
 
     const int cx = 196, cy = 176;
-    EXPECT_EQ(picture.At(cx + 40, 20), 0x808080u) << "grid column";
-    EXPECT_EQ(picture.At(20, cy + 40), 0x808080u) << "grid row";
-    EXPECT_EQ(picture.At(cx, 300), 0x000000u) << "vertical axis";
-    EXPECT_EQ(picture.At(300, cy), 0x000000u) << "horizontal axis";
-    EXPECT_EQ(picture.At(cx + 60, cy + 10), 0x000000u) << "vertex of the parabola";
-    EXPECT_EQ(picture.At(cx, cy - 80), 0x000000u) << "the curve crosses x = 0 at y = 2";
-    EXPECT_EQ(picture.At(cx + 20, cy + 20), 0xF0F0F0u) << "background";
-    EXPECT_EQ(picture.At(0, 0), 0xA0A0A0u) << "outline after the repaint";
+    EXPECT_EQ(rgb(cx + 40, 20), 0x808080u) << "grid column";
+    EXPECT_EQ(rgb(20, cy + 40), 0x808080u) << "grid row";
+    EXPECT_EQ(rgb(cx, 300), 0x000000u) << "vertical axis";
+    EXPECT_EQ(rgb(300, cy), 0x000000u) << "horizontal axis";
+    EXPECT_EQ(rgb(cx + 60, cy + 10), 0x000000u) << "vertex of the parabola";
+    EXPECT_EQ(rgb(cx, cy - 80), 0x000000u) << "the curve crosses x = 0 at y = 2";
+    EXPECT_EQ(rgb(cx + 20, cy + 20), 0xF0F0F0u) << "background";
+    EXPECT_EQ(rgb(0, 0), 0xA0A0A0u) << "outline after the repaint";
 }
 
 namespace fs = std::filesystem;

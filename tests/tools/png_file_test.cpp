@@ -12,43 +12,12 @@
 #include <vector>
 
 #include "scene/render_scene.h"
+#include "tests/support/png_pixels.h"
 
 namespace kurvix {
 namespace {
 
-struct Decoded {
-    png_uint_32 width = 0, height = 0;
-    int colourType = -1, bitDepth = 0;
-    std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB, as the canvas holds them
-};
-
-Decoded ReadPng(const std::string& path) {
-    Decoded out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        out.width = image.width;
-        out.height = image.height;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            out.pixels.push_back(0xFF000000u | std::uint32_t(rgb[i]) << 16 |
-                                 std::uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
-    }
-    png_image_free(&image);
-
-    // The header's colour type and depth, from the IHDR chunk at byte 16.
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        unsigned char header[26];
-        if (std::fread(header, 1, sizeof header, f) == sizeof header) {
-            out.bitDepth = header[24];
-            out.colourType = header[25];
-        }
-        std::fclose(f);
-    }
-    return out;
-}
+using Decoded = test::PngPixels;
 
 std::vector<std::uint32_t> CanvasPixels(const RasterCanvas& canvas) {
     const std::uint32_t* p = canvas.Pixels();
@@ -66,7 +35,7 @@ Decoded WriteAndRead(const RasterCanvas& canvas, const PngEncoding& encoding = {
     EXPECT_TRUE(file.Open(path, error)) << error;
     WritePng(canvas, file, encoding);
     EXPECT_TRUE(file.Commit(error)) << error;
-    Decoded decoded = ReadPng(path);
+    Decoded decoded = test::ReadPngPixels(path);
     std::remove(path.c_str());
     return decoded;
 }

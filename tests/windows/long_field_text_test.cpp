@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,26 @@ TEST_P(LongFieldText, ReachesTheConversionsWhole) {
 
     EXPECT_EQ(Draw(window), shortReport);
     EXPECT_EQ(field->Color(), clWindow);
+}
+
+// Nor is a text cut at a control character: a NUL, a line break or a tab reaches the engine as
+// pasted, and so do Latin-1 letters; only characters outside Latin-1 read as '?'.
+class PastedText : public ProgramTest {};
+
+TEST_F(PastedText, ControlCharactersReachTheEngineAsPasted) {
+    Start();
+    Choose(Form1->Parabel1);
+    TEdit* field = ParabelForm->edit3;
+    TypeInto(field, "9");
+    QApplication::clipboard()->setText(QStringLiteral("1\n2\t3\r4") + QChar(0) +
+                                       QString::fromUtf8("5\u00e9\u20acx"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    Flush();
+    // Row 2 of the window's field table is edit3.
+    EXPECT_EQ(ParabelForm->FieldText(2), std::string("1\n2\t3\r4\0"
+                                                     "5\xe9?x",
+                                                     12));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "windows/form/frame_extents.h"
 #include "windows/form/guarded.h"
@@ -99,7 +100,11 @@ void TForm::SetVisible(bool value) {
         show();
         raise();
         activateWindow();
+        const bool firstCentred = !shownBefore_ && position_ == TPosition::poScreenCenter;
         shownBefore_ = true;
+        // Some managers (metacity, mutter) announce an empty frame for a window before it is
+        // mapped: once it is framed, it is centred by the frame it really has.
+        if (firstCentred) CentreByFinalFrame();
         return;
     }
     const bool wasActive = isActiveWindow();
@@ -110,13 +115,13 @@ void TForm::SetVisible(bool value) {
 }
 
 int TForm::Left() const {
-    return OuterRect().x();
+    return OuterPosition().x();
 }
 void TForm::SetLeft(int value) {
     MoveOuterTo({value, Top()});
 }
 int TForm::Top() const {
-    return OuterRect().y();
+    return OuterPosition().y();
 }
 void TForm::SetTop(int value) {
     MoveOuterTo({Left(), value});
@@ -150,7 +155,7 @@ void TForm::SetClientHeight(int value) {
 void TForm::ScreenAreaUncovered(const QRegion& area) {
     if (!surface_ || !Visible()) return;
     const QPoint origin = surface_->mapToGlobal(QPoint(0, 0));
-    surface_->Invalidate(area.translated(-origin) & surface_->rect());
+    surface_->InvalidateWidgetArea(area.translated(-origin) & surface_->rect());
 }
 
 TForm* TForm::TopmostVisible(const TForm* except) {
@@ -198,7 +203,9 @@ void TForm::SetDesignClientSize(QSize designSize) {
 
 void TForm::SetDesignOuterSize(QSize designSize) {
     designedOuter_ = scale_(designSize);
-    ApplyOuterSize(designedOuter_);
+    // The frame is asked for only when it is needed (the window's outer size or place, its
+    // first showing); until then the client takes the whole outer size.
+    ResizeClient(designedOuter_.width(), designedOuter_.height() - MenuHeight(width()));
 }
 
 void TForm::FitDesignedOuterSize() {
@@ -270,8 +277,16 @@ bool TForm::FixedSize() const {
 
 int TForm::MenuHeight(int width) const {
     if (!menu_) return 0;
-    const int height = menu_->heightForWidth(width);
-    return height > 0 ? height : menu_->sizeHint().height();
+    const int hinted = menu_->heightForWidth(width);
+    const int height = hinted > 0 ? hinted : menu_->sizeHint().height();
+    // The client area below the bar starts on a whole device pixel, so that a surface drawn
+    // in device pixels lands on them exactly at any scale factor.
+    const qreal ratio = devicePixelRatioF();
+    for (int taller = height; taller < height + 8; ++taller) {
+        const qreal device = taller * ratio;
+        if (std::abs(device - std::round(device)) < 1e-3) return taller;
+    }
+    return height;
 }
 
 QSize TForm::FrameExtra() const {
@@ -297,19 +312,35 @@ QRect TForm::OuterRect() const {
     return geometry().marginsAdded(FrameMargins());
 }
 
+QPoint TForm::OuterPosition() const {
+    // A window not made yet keeps the frame's corner it was given (the origin if none).
+    if (!NativeMade()) return pos();
+    return OuterRect().topLeft();
+}
+
+bool TForm::NativeMade() const {
+    return testAttribute(Qt::WA_WState_Created) || isVisible() || shownBefore_;
+}
+
 void TForm::KnowFirstFrame() const {
     if (firstFrameAsked_ || shownBefore_) return;
     firstFrameAsked_ = true;
     auto* self = const_cast<TForm*>(this);
+    const QPoint outer = OuterPosition();
     // From here on the native window exists, so positions given to it are its client area's.
     self->winId();
-    self->SyncHiddenNativeGeometry();
-    firstFrame_ = AnnouncedFrameExtents(self, kManagerAnswerMs);
-    // A designed outer size is kept with the frame now known.
-    if (firstFrame_ && !designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
+    firstFrame_ = kurvix::AnnouncedFrameExtents(self, kManagerAnswerMs);
+    // A designed outer size and a place given before are kept with the frame now known.
+    if (!designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
+    if (testAttribute(Qt::WA_Moved)) self->MoveOuterTo(outer);
 }
 
 void TForm::MoveOuterTo(QPoint outer) {
+    if (!NativeMade()) {
+        // The window system puts the frame's corner here when the window is first shown.
+        move(outer);
+        return;
+    }
     QPoint client = outer;
     if (!isVisible() && !shownBefore_) {
         const QMargins frame = FrameMargins();
@@ -333,20 +364,46 @@ void TForm::SyncHiddenNativeGeometry() {
 }
 
 void TForm::WaitUntilPlaced() {
-    if (!ServerClientOrigin(this)) return;  // not on X11: the place is known at once
+    if (!kurvix::ServerClientOrigin(this)) return;  // not on X11: the place is known at once
     QElapsedTimer waited;
     waited.start();
     const auto placed = [this] {
-        const std::optional<QPoint> origin = ServerClientOrigin(this);
-        const std::optional<QMargins> frame = AnnouncedFrameExtents(this, 0);
+        const std::optional<QPoint> origin = kurvix::ServerClientOrigin(this);
+        const std::optional<QMargins> frame = kurvix::AnnouncedFrameExtents(this, 0);
         const QWindow* native = windowHandle();
-        return native && native->isExposed() && origin && *origin == geometry().topLeft() &&
-               (!frame || *frame == FrameMargins());
+        if (!native || !native->isExposed() || !origin) return false;
+        // At a fractional device pixel ratio the two roundings may differ by a pixel.
+        const int slack = devicePixelRatioF() == 1.0 ? 0 : 1;
+        const QPoint offset = *origin - geometry().topLeft();
+        const bool there = std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+        return there && (!frame || *frame == FrameMargins());
     };
     while (!placed() && waited.elapsed() < kPlacementWaitMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         QThread::msleep(2);
     }
+}
+
+void TForm::CentreByFinalFrame() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !kurvix::ServerClientOrigin(this)) return;  // not on X11: nothing more is known
+    WaitUntilPlaced();
+    // The frame announced once the manager has framed the window; a window that gets no
+    // frame at all waits the whole moment, and stays where it is.
+    std::optional<QMargins> frame;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(frame = kurvix::AnnouncedFrameExtents(this, 0)) || frame->isNull()) {
+        if (waited.elapsed() >= kManagerAnswerMs) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(2);
+    }
+    const QSize outer = size().grownBy(*frame);
+    const QRect area = screen->geometry();
+    const QPoint client(std::max(0, (area.width() - outer.width()) / 2) + frame->left(),
+                        std::max(0, (area.height() - outer.height()) / 2) + frame->top());
+    // move() places the client area at its argument plus the frame offset the widget knows.
+    if (client != geometry().topLeft()) move(client - (geometry().topLeft() - pos()));
 }
 
 void TForm::ResizeClient(int clientWidth, int clientHeight) {

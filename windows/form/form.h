@@ -105,6 +105,9 @@ class TForm : public QWidget, public TModalResultWindow {
     QMargins FrameMargins() const;
     // The outer rectangle on the screen, frame included.
     QRect OuterRect() const;
+    QPoint OuterPosition() const;
+    // Whether the window has its native window (made at the latest at its first showing).
+    bool NativeMade() const;
     // Before the first showing: the native window is made and the manager asked for its frame.
     void KnowFirstFrame() const;
     void MoveOuterTo(QPoint outer);
@@ -116,6 +119,8 @@ class TForm : public QWidget, public TModalResultWindow {
     void ResizeClient(int clientWidth, int clientHeight);
     void LayoutClient();
     void PlaceAtFirstShowing();
+    // Centres a window shown for the first time by the frame the manager has given it.
+    void CentreByFinalFrame();
     void FitDesignedOuterSize();
     void ApplyOuterSize(QSize outer);
     void FrameChanged();

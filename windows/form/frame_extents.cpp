@@ -12,6 +12,11 @@
 
 #include <cstdlib>
 #include <memory>
+#endif
+
+namespace kurvix {
+
+#ifdef KURVIX_HAVE_XCB
 
 namespace {
 
@@ -66,6 +71,9 @@ bool ManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t
     return false;
 }
 
+// A manager that left one request unanswered is not asked again: each would cost the wait.
+bool managerSilent = false;
+
 int ToProgramPixels(int devicePixels, qreal ratio) {
     return int(std::lround(devicePixels / ratio));
 }
@@ -79,6 +87,7 @@ std::optional<QMargins> AnnouncedFrameExtents(QWidget* window, int waitMs) {
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     std::optional<QMargins> found = ReadExtents(connection, id, extents);
     if (!found) {
+        if (managerSilent || waitMs <= 0) return std::nullopt;
         const std::optional<xcb_window_t> root = RootOf(connection, id);
         const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
         if (!root || !ManagerSupports(connection, *root, request)) return std::nullopt;
@@ -97,7 +106,10 @@ std::optional<QMargins> AnnouncedFrameExtents(QWidget* window, int waitMs) {
         waited.start();
         while (!(found = ReadExtents(connection, id, extents)) && waited.elapsed() < waitMs)
             QThread::msleep(2);
-        if (!found) return std::nullopt;
+        if (!found) {
+            managerSilent = true;
+            return std::nullopt;
+        }
     }
     const qreal ratio = window->devicePixelRatioF();
     return QMargins(ToProgramPixels(found->left(), ratio), ToProgramPixels(found->top(), ratio),
@@ -129,3 +141,5 @@ std::optional<QPoint> ServerClientOrigin(QWidget*) {
 }
 
 #endif
+
+}  // namespace kurvix

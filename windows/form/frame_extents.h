@@ -12,9 +12,13 @@
 
 class QWidget;
 
+namespace kurvix {
+
 // The frame announced for the top-level `window`, which must have its native window. When none
 // is announced yet, asks the manager and waits up to `waitMs` for the answer.
 std::optional<QMargins> AnnouncedFrameExtents(QWidget* window, int waitMs);
 
 // The top-left corner of the client area of `window` on the screen, as the X server has it now.
 std::optional<QPoint> ServerClientOrigin(QWidget* window);
+
+}  // namespace kurvix

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "windows/form/guarded.h"
 
@@ -14,25 +15,67 @@ TPaintSurface::TPaintSurface(int width, int height, std::function<void()> paint)
 }
 
 void TPaintSurface::Invalidate(const QRegion& area) {
-    const QRegion inside = area & rect();
+    const QRegion inside = area & DeviceRect();
     if (inside.isEmpty()) return;
     pending_ += inside;
-    update(inside);
+    update(ToWidget(inside));
+}
+
+QSize TPaintSurface::DeviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {int(std::lround(width() * ratio)), int(std::lround(height() * ratio))};
+}
+
+QRegion TPaintSurface::ToDevice(const QRegion& area) const {
+    const qreal ratio = devicePixelRatioF();
+    QRegion device;
+    for (const QRect& r : area) {
+        const int left = int(std::floor(r.x() * ratio));
+        const int top = int(std::floor(r.y() * ratio));
+        const int right = int(std::ceil((r.x() + r.width()) * ratio));
+        const int bottom = int(std::ceil((r.y() + r.height()) * ratio));
+        device += QRect(left, top, right - left, bottom - top);
+    }
+    return device;
+}
+
+QRegion TPaintSurface::ToWidget(const QRegion& deviceArea) const {
+    const qreal ratio = devicePixelRatioF();
+    QRegion widget;
+    for (const QRect& r : deviceArea) {
+        const int left = int(std::floor(r.x() / ratio));
+        const int top = int(std::floor(r.y() / ratio));
+        const int right = int(std::ceil((r.x() + r.width()) / ratio));
+        const int bottom = int(std::ceil((r.y() + r.height()) / ratio));
+        widget += QRect(left, top, right - left, bottom - top);
+    }
+    return widget;
 }
 
 void TPaintSurface::paintEvent(QPaintEvent* event) {
     RunRepaint();
-    const QImage image(reinterpret_cast<const uchar*>(canvas_.Pixels()), canvas_.Width(),
-                       canvas_.Height(), canvas_.Width() * 4, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    QImage image(reinterpret_cast<const uchar*>(canvas_.Pixels()), canvas_.Width(),
+                 canvas_.Height(), canvas_.Width() * 4, QImage::Format_RGB32);
+    // One canvas pixel on one device pixel: the painter's scaling and the image's cancel out.
+    image.setDevicePixelRatio(ratio);
     QPainter painter(this);
-    for (const QRect& part : event->region()) painter.drawImage(part.topLeft(), image, part);
+    const QRect canvasRect(0, 0, canvas_.Width(), canvas_.Height());
+    for (const QRect& part : ToDevice(event->region())) {
+        const QRect source = part & canvasRect;
+        if (source.isEmpty()) continue;
+        const QRectF target(source.x() / ratio, source.y() / ratio, source.width() / ratio,
+                            source.height() / ratio);
+        painter.drawImage(target, image, QRectF(source));
+    }
 }
 
 void TPaintSurface::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The first resize usually confirms the size the canvas was made with.
-    if (width() != canvas_.Width() || height() != canvas_.Height())
-        canvas_.Resize(width(), height());
+    const QSize device = DeviceSize();
+    if (device.width() != canvas_.Width() || device.height() != canvas_.Height())
+        canvas_.Resize(device.width(), device.height());
 }
 
 void TPaintSurface::showEvent(QShowEvent* event) {
@@ -42,7 +85,7 @@ void TPaintSurface::showEvent(QShowEvent* event) {
 }
 
 void TPaintSurface::RunRepaint() {
-    const QRegion area = pending_ & rect();
+    const QRegion area = pending_ & DeviceRect();
     // The area counts as painted even when the paint handler fails; a later repaint retries.
     pending_ = QRegion();
     if (area.isEmpty()) return;

@@ -1,9 +1,11 @@
 #pragma once
 // A retained drawing surface as a window's client area. Its pixels live in a raster canvas of its
-// own and stay until something draws over them. A repaint runs the window's paint handler only for
-// the region that needs it (the first showing, a resize, an area uncovered by one of the program's
-// own windows), clipped to that region; drawing outside a repaint goes straight onto the
-// canvas and is only shown. Every paint of the widget copies the canvas, pixel for pixel.
+// own and stay until something draws over them. The canvas has one pixel per device pixel, whatever
+// the screen's density or scale factor: drawing on it is in device pixels and is shown 1:1. A
+// repaint runs the window's paint handler only for the region that needs it (the first showing, a
+// resize, an area uncovered by one of the program's own windows), clipped to that region; drawing
+// outside a repaint goes straight onto the canvas and is only shown. Every paint of the widget
+// copies the canvas, pixel for pixel.
 
 #include <QRegion>
 #include <QWidget>
@@ -18,9 +20,14 @@ class TPaintSurface : public QWidget {
     // The canvas starts at the given size; it follows the surface's size from then on.
     TPaintSurface(int width, int height, std::function<void()> paint);
 
-    // The area (client coordinates) needs a repaint; it runs with the next paint.
+    // The area (canvas coordinates: device pixels) needs a repaint; it runs with the next paint.
     void Invalidate(const QRegion& area);
-    void InvalidateAll() { Invalidate(rect()); }
+    void InvalidateAll() { Invalidate(DeviceRect()); }
+    // The same for an area in the widget's own coordinates.
+    void InvalidateWidgetArea(const QRegion& area) { Invalidate(ToDevice(area)); }
+    // The client area in device pixels.
+    QSize DeviceSize() const;
+    QRect DeviceRect() const { return {QPoint(0, 0), DeviceSize()}; }
     // Shows what was drawn onto the canvas outside a repaint.
     void ShowDrawing() { update(); }
     // What the next paint will repaint.
@@ -36,6 +43,10 @@ class TPaintSurface : public QWidget {
 
   private:
     void RunRepaint();
+    // The device pixels that an area of the widget covers, and the widget area that covers an
+    // area of device pixels; partly covered pixels count.
+    QRegion ToDevice(const QRegion& area) const;
+    QRegion ToWidget(const QRegion& deviceArea) const;
 
     kurvix::RasterCanvas canvas_;
     std::function<void()> paint_;
