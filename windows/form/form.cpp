@@ -399,13 +399,18 @@ void TForm::WaitUntilPlaced() {
     // Managers that report a place do so before the window is on the screen; one that still
     // has not a moment later will not.
     std::optional<qint64> exposedAt;
+    bool asked = false;
     while (!placed() && waited.elapsed() < kPlacementWaitMs) {
         if (!exposedAt && exposed()) exposedAt = waited.elapsed();
-        if (exposedAt && waited.elapsed() - *exposedAt >= kUnreportedPlaceMs && !there()) break;
+        if (!asked && exposedAt && waited.elapsed() - *exposedAt >= kUnreportedPlaceMs &&
+            !there()) {
+            asked = true;
+            TakeUnreportedPlace();
+            continue;
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         QThread::msleep(2);
     }
-    if (exposed() && !there()) TakeUnreportedPlace();
 }
 
 void TForm::TakeUnreportedPlace() {
