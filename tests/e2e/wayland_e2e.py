@@ -5,8 +5,8 @@ same on both platforms).
 
   1. With WAYLAND_DISPLAY, XDG_SESSION_TYPE=wayland and DISPLAY set and no platform chosen, the
      program comes up as an X client of XWayland, opens its secondary windows and ends by
-     "File" > "Exit"; with --first-places, the info window and an entry window must also
-     start at their places next to the main window.
+     "File" > "Exit"; the info window and an entry window start next to the main window
+     (with --first-places: exactly at their places).
   2. With QT_QPA_PLATFORM=wayland it runs as a Wayland client: it draws the example parabola
      (its roots reach the info memo) and ends cleanly by "File" > "Exit".
   3. On a Wayland session without an X display it chooses Wayland itself and does the same;
@@ -14,10 +14,11 @@ same on both platforms).
 
     wayland_e2e.py KURVIX_BINARY [--first-places]
 
-With --first-places run 1 also checks the first places on XWayland. weston tells an X client
-nothing of where it puts a window the client leaves to it, and the main window's first place
-is now the compositor's: the places do not hold under weston today, so the test command runs
-without it.
+Run 1 checks that the info window and the entry window start next to the main window;
+with --first-places it checks their places exactly. weston takes the place a client asks for a
+window as the corner of the frame it draws, and announces no frame
+(_NET_FRAME_EXTENTS): the program cannot know that frame, so the places are off by it (6 px
+right, 27 px down) and the test command runs without --first-places.
 
 Each run is a process of its own: the AT-SPI library stays with the first bus it meets.
 """
@@ -41,6 +42,8 @@ from xdesktop import Deadline, Desktop, DesktopError  # noqa: E402
 RUN_SECONDS = 60
 # The sides of a window frame are narrower than this; the bottom of the caption is lower.
 MAX_FRAME_SIDE = 8
+# A frame's top edge with its caption is lower than this.
+MAX_CAPTION = 32
 
 
 class WaylandDesktop(Desktop):
@@ -117,7 +120,9 @@ def on_xwayland(binary, check_places):
             lambda: next((w for w in x_windows(desktop, app) if w.name == "Kurvix"), None),
             "the main window on XWayland", 10)
         print(f"the main window is an X client of XWayland on {desktop.env['DISPLAY']}: {main}")
-
+        # As a person would, the commands come a moment after the window is seen: the program
+        # places the other windows once it knows where the main window is.
+        time.sleep(1)
         reader.menu_command(("Function", "Parabel Info"))
         reader.wait_window("Parabel Info")
         reader.menu_command(("Function", "Normal", "Parabel"))
@@ -133,6 +138,19 @@ def on_xwayland(binary, check_places):
         windows = placed()
         m, info, entry = (windows[n].rect for n in ("Kurvix", "Parabel Info", "Parabel"))
         print(f"on XWayland: main window {m}, info window {info}, entry window {entry}")
+        # weston takes the place asked for a window as its frame's corner and announces no
+        # frame: the secondary windows start next to the main window, off by weston's frame.
+        dx, dy = entry.x - m.x, entry.y - m.y
+        expect(10 <= dx <= 10 + MAX_FRAME_SIDE and 50 <= dy <= 50 + MAX_CAPTION,
+               f"the entry window's client area is at {entry}, the main window's at {m}: not "
+               "next to its top left corner")
+        gap = (m.x + m.width) - (info.x + info.width)
+        expect(10 <= info.y - m.y <= 10 + MAX_CAPTION and
+               10 - MAX_FRAME_SIDE <= gap <= 10 + 2 * MAX_FRAME_SIDE,
+               f"the info window's client area is at {info}, the main window's at {m}: not "
+               "next to its top right corner")
+        print(f"the entry window is {dx} right of and {dy} below the main window, the info "
+              f"window {info.y - m.y} below it with its right edge {gap} px inside")
         if not check_places:
             end_by_exit(desktop, app, reader)
             print('"File" > "Exit" ended the program with status 0')

@@ -40,6 +40,13 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
 // How long the window manager has to answer a question about a window's frame or place.
 constexpr int kManagerAnswerMs = 500;
 constexpr int kPlacementWaitMs = 2000;
+// How long after it is on the screen a window's place may go unreported.
+constexpr int kUnreportedPlaceMs = 250;
+
+// Set once a manager has placed a window without reporting where (weston's XWayland). Such a
+// manager takes a new window's place only from its creation, so no native window is made
+// before the first showing, when its place is known.
+bool placesUnreported = false;
 
 // The program's windows from bottom to top.
 std::vector<TForm*>& Stack() {
@@ -100,11 +107,16 @@ void TForm::SetVisible(bool value) {
         show();
         raise();
         activateWindow();
-        const bool firstCentred = !shownBefore_ && position_ == TPosition::poScreenCenter;
+        const bool firstShowing = !shownBefore_;
+        const bool firstCentred = firstShowing && position_ == TPosition::poScreenCenter;
         shownBefore_ = true;
         // Some managers (metacity, mutter) announce an empty frame for a window before it is
         // mapped: once it is framed, it is centred by the frame it really has.
-        if (firstCentred) CentreByFinalFrame();
+        if (firstCentred) {
+            CentreByFinalFrame();
+        } else if (firstShowing && placesUnreported) {
+            WaitUntilPlaced();  // where the manager really put it, as for the main window
+        }
         return;
     }
     const bool wasActive = isActiveWindow();
@@ -323,7 +335,7 @@ bool TForm::NativeMade() const {
 }
 
 void TForm::KnowFirstFrame() const {
-    if (firstFrameAsked_ || shownBefore_) return;
+    if (firstFrameAsked_ || shownBefore_ || placesUnreported) return;
     firstFrameAsked_ = true;
     auto* self = const_cast<TForm*>(this);
     const QPoint outer = OuterPosition();
@@ -367,21 +379,60 @@ void TForm::WaitUntilPlaced() {
     if (!kurvix::ServerClientOrigin(this)) return;  // not on X11: the place is known at once
     QElapsedTimer waited;
     waited.start();
-    const auto placed = [this] {
+    // Where the X server has the client area is where the toolkit has it.
+    const auto there = [this] {
         const std::optional<QPoint> origin = kurvix::ServerClientOrigin(this);
-        const std::optional<QMargins> frame = kurvix::AnnouncedFrameExtents(this, 0);
-        const QWindow* native = windowHandle();
-        if (!native || !native->isExposed() || !origin) return false;
+        if (!origin) return false;
         // At a fractional device pixel ratio the two roundings may differ by a pixel.
         const int slack = devicePixelRatioF() == 1.0 ? 0 : 1;
         const QPoint offset = *origin - geometry().topLeft();
-        const bool there = std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
-        return there && (!frame || *frame == FrameMargins());
+        return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
     };
+    const auto exposed = [this] {
+        const QWindow* native = windowHandle();
+        return native && native->isExposed();
+    };
+    const auto placed = [&] {
+        const std::optional<QMargins> frame = kurvix::AnnouncedFrameExtents(this, 0);
+        return exposed() && there() && (!frame || *frame == FrameMargins());
+    };
+    // Managers that report a place do so before the window is on the screen; one that still
+    // has not a moment later will not.
+    std::optional<qint64> exposedAt;
+    bool asked = false;
     while (!placed() && waited.elapsed() < kPlacementWaitMs) {
+        if (!exposedAt && exposed()) exposedAt = waited.elapsed();
+        if (!asked && exposedAt && waited.elapsed() - *exposedAt >= kUnreportedPlaceMs &&
+            !there()) {
+            asked = true;
+            TakeUnreportedPlace();
+            continue;
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         QThread::msleep(2);
     }
+}
+
+void TForm::TakeUnreportedPlace() {
+    // The manager placed the window without a ConfigureNotify (weston's XWayland does so, and
+    // tells the X server itself only when a request about the window comes): ask one that
+    // changes nothing, give the server a moment, and take the place it then has, so that Left
+    // and Top are where the window is.
+    const std::optional<QPoint> before = kurvix::ServerClientOrigin(this);
+    if (!before || !kurvix::ConfigureAsIs(this)) return;
+    std::optional<QPoint> origin = before;
+    QElapsedTimer waited;
+    waited.start();
+    while (origin == before && waited.elapsed() < kManagerAnswerMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(2);
+        origin = kurvix::ServerClientOrigin(this);
+    }
+    if (!origin) return;
+    // The server did not know the place itself until asked: such a manager keeps doing so.
+    if (*origin != *before) placesUnreported = true;
+    // move() places the client area at its argument plus the frame offset the widget knows.
+    if (*origin != geometry().topLeft()) move(*origin - (geometry().topLeft() - pos()));
 }
 
 void TForm::CentreByFinalFrame() {

@@ -116,6 +116,7 @@ class TForm : public QWidget, public TModalResultWindow {
     void SyncHiddenNativeGeometry();
     // The window manager placed the window: wait until its real place is known here too.
     void WaitUntilPlaced();
+    void TakeUnreportedPlace();
     void ResizeClient(int clientWidth, int clientHeight);
     void LayoutClient();
     void PlaceAtFirstShowing();

@@ -130,6 +130,16 @@ std::optional<QPoint> ServerClientOrigin(QWidget* window) {
     return QPoint(ToProgramPixels(reply->dst_x, ratio), ToProgramPixels(reply->dst_y, ratio));
 }
 
+bool ConfigureAsIs(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId()) return false;
+    const uint32_t borderWidth = 0;
+    xcb_configure_window(connection, xcb_window_t(window->internalWinId()),
+                         XCB_CONFIG_WINDOW_BORDER_WIDTH, &borderWidth);
+    xcb_flush(connection);
+    return true;
+}
+
 #else
 
 std::optional<QMargins> AnnouncedFrameExtents(QWidget*, int) {
@@ -138,6 +148,10 @@ std::optional<QMargins> AnnouncedFrameExtents(QWidget*, int) {
 
 std::optional<QPoint> ServerClientOrigin(QWidget*) {
     return std::nullopt;
+}
+
+bool ConfigureAsIs(QWidget*) {
+    return false;
 }
 
 #endif

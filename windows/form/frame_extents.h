@@ -21,4 +21,10 @@ std::optional<QMargins> AnnouncedFrameExtents(QWidget* window, int waitMs);
 // The top-left corner of the client area of `window` on the screen, as the X server has it now.
 std::optional<QPoint> ServerClientOrigin(QWidget* window);
 
+// Sends the X server a request about `window` that changes nothing (its border width stays 0).
+// A manager that places windows without telling the server (weston's XWayland) brings the
+// server's idea of where the window is up to date when it handles such a request. Returns false
+// when not on X11.
+bool ConfigureAsIs(QWidget* window);
+
 }  // namespace kurvix
