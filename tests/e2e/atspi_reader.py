@@ -8,9 +8,8 @@ imports this module under another interpreter is started again under /usr/bin/py
 import os
 import subprocess
 import sys
-import time
 
-from xdesktop import DesktopError
+from xdesktop import DesktopError, read_line
 
 SYSTEM_PYTHON = "/usr/bin/python3"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -31,24 +30,6 @@ def run_under_system_python():
     sys.exit("pyatspi is missing: install python3-pyatspi (scripts/install-deps.sh test)")
 
 
-def _read_line(fd, deadline, what):
-    os.set_blocking(fd, False)
-    data = b""
-    end = time.monotonic() + deadline.limit(10)
-    while not data.endswith(b"\n"):
-        if time.monotonic() > end:
-            raise DesktopError(f"timed out waiting for {what}")
-        try:
-            chunk = os.read(fd, 256)
-        except BlockingIOError:
-            time.sleep(0.02)
-            continue
-        if not chunk:
-            raise DesktopError(f"{what}: the process ended first")
-        data += chunk
-    return data.decode().strip()
-
-
 def start_accessibility(desktop):
     """Starts a D-Bus session bus of the desktop's own and the accessibility bus on it, and
     points both the desktop's programs and this process at them. Qt programs then expose their
@@ -61,7 +42,9 @@ def start_accessibility(desktop):
     desktop.processes.append(bus)
     os.close(write_end)
     try:
-        address = _read_line(read_end, desktop.deadline, "the D-Bus session bus")
+        what = "the D-Bus session bus"
+        address = read_line(read_end, desktop.deadline.limit(10), f"timed out waiting for {what}",
+                            f"{what}: the process ended first")
     finally:
         os.close(read_end)
     desktop.env["DBUS_SESSION_BUS_ADDRESS"] = address
@@ -188,3 +171,4 @@ class Reader:
             if node is None:
                 raise DesktopError(f'no menu item "{caption}" on the way to {path}')
         self.act(node, "Press")
+

@@ -41,6 +41,27 @@ class DesktopError(Exception):
     """A step of the desktop run did not happen in time or not as expected."""
 
 
+def read_line(fd, seconds, timed_out, ended, alive=lambda: True):
+    """Reads one line a child process writes to the pipe fd, without blocking past seconds;
+    raises DesktopError with timed_out when time runs out or alive() turns false, with ended
+    when the pipe closes first."""
+    os.set_blocking(fd, False)
+    data = b""
+    end = time.monotonic() + seconds
+    while not data.endswith(b"\n"):
+        if time.monotonic() > end or not alive():
+            raise DesktopError(timed_out)
+        try:
+            chunk = os.read(fd, 256)
+        except BlockingIOError:
+            time.sleep(0.02)
+            continue
+        if not chunk:
+            raise DesktopError(ended)
+        data += chunk
+    return data.decode().strip()
+
+
 class Deadline:
     """One time budget for a whole run; every wait takes the smaller of its own limit and what
     is left."""
@@ -157,24 +178,13 @@ class Desktop:
         os.close(write_end)
         # Xvfb writes its display number once it accepts connections; an early end of the pipe
         # means it died.
-        number = b""
-        end = time.monotonic() + self.deadline.limit(15)
-        os.set_blocking(read_end, False)
-        while not number.endswith(b"\n"):
-            if time.monotonic() > end or server.poll() is not None:
-                os.close(read_end)
-                raise DesktopError("Xvfb did not start")
-            try:
-                chunk = os.read(read_end, 16)
-            except BlockingIOError:
-                time.sleep(0.02)
-                continue
-            if not chunk:
-                os.close(read_end)
-                raise DesktopError("Xvfb ended before it was ready")
-            number += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        try:
+            number = read_line(read_end, self.deadline.limit(15), "Xvfb did not start",
+                               "Xvfb ended before it was ready",
+                               alive=lambda: server.poll() is None)
+        finally:
+            os.close(read_end)
+        self.env["DISPLAY"] = ":" + number
 
     def _start_window_manager(self):
         self.start(WINDOW_MANAGERS[self.window_manager], quiet=True)
