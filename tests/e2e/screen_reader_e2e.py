@@ -19,7 +19,7 @@ import atspi_reader  # noqa: E402
 atspi_reader.run_under_system_python()
 
 from atspi_reader import Reader, start_accessibility  # noqa: E402
-from xdesktop import Deadline, Desktop, DesktopError  # noqa: E402
+from xdesktop import Deadline, Desktop, DesktopError, expect  # noqa: E402
 
 RUN_SECONDS = 60
 A2 = "a, the coefficient of x\u00b2"
@@ -47,11 +47,6 @@ WINDOWS = [
 FRACTION_LINE_READS = ["y =", "numerator of a, the slope", "over", "denominator of a, the slope",
                        "x", "+", "numerator of b, the constant term", "over",
                        "denominator of b, the constant term", "Draw"]
-
-
-def expect(condition, message):
-    if not condition:
-        raise DesktopError(message)
 
 
 def run(binary):

@@ -37,7 +37,7 @@ import atspi_reader  # noqa: E402
 atspi_reader.run_under_system_python()
 
 from atspi_reader import Reader, start_accessibility  # noqa: E402
-from xdesktop import Deadline, Desktop, DesktopError  # noqa: E402
+from xdesktop import Deadline, Desktop, DesktopError, expect  # noqa: E402
 
 RUN_SECONDS = 60
 # The sides of a window frame are narrower than this; the bottom of the caption is lower.
@@ -81,11 +81,6 @@ class WaylandDesktop(Desktop):
                 return match.group(1) if match else None
 
             self.env["DISPLAY"] = self.wait_for(display, "XWayland's display", 10)
-
-
-def expect(condition, message):
-    if not condition:
-        raise DesktopError(message)
 
 
 def start_program(desktop, binary, extra_env):

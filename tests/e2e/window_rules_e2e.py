@@ -25,7 +25,7 @@ import atspi_reader  # noqa: E402
 atspi_reader.run_under_system_python()
 
 from atspi_reader import Reader, start_accessibility  # noqa: E402
-from xdesktop import WINDOW_MANAGERS, Deadline, Desktop, DesktopError  # noqa: E402
+from xdesktop import WINDOW_MANAGERS, Deadline, Desktop, DesktopError, expect  # noqa: E402
 
 RUN_SECONDS = 60
 SCREEN = (1280, 1024)
@@ -39,11 +39,6 @@ IGNORED_HINTS = {
     "metacity": {"tool": set(), "About": set()},
     "mutter": {"tool": set(), "About": set()},
 }
-
-
-def expect(condition, message):
-    if not condition:
-        raise DesktopError(message)
 
 
 class Run:

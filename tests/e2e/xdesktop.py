@@ -41,6 +41,11 @@ class DesktopError(Exception):
     """A step of the desktop run did not happen in time or not as expected."""
 
 
+def expect(condition, message):
+    if not condition:
+        raise DesktopError(message)
+
+
 def read_line(fd, seconds, timed_out, ended, alive=lambda: True):
     """Reads one line a child process writes to the pipe fd, without blocking past seconds;
     raises DesktopError with timed_out when time runs out or alive() turns false, with ended
