@@ -172,3 +172,22 @@ class Reader:
                 raise DesktopError(f'no menu item "{caption}" on the way to {path}')
         self.act(node, "Press")
 
+    def draw_example_parabola(self):
+        """Types 1, -3 and 2 into "Parabel" through the accessible interfaces alone, presses
+        "Draw" and returns the lines of the info window's root report once root 2 is in it."""
+        pyatspi = self.pyatspi
+        self.menu_command(("Function", "Normal", "Parabel"))
+        parabel = self.wait_window("Parabel")
+        fields = [node for node in self.walk(parabel) if node.getRole() == pyatspi.ROLE_TEXT]
+        for node, value in zip(fields, ["1", "-3", "2"]):
+            self.set_text(node, value)
+        self.desktop.wait_for(lambda: [t for _, t in self.edits(parabel)] == ["1", "-3", "2"],
+                              "the typed texts", 5)
+        self.act(self.find(parabel, role=pyatspi.ROLE_PUSH_BUTTON, name="Draw"), "Press")
+        info = self.wait_window("Parabel Info")
+        memo = self.find(info, name="root reports")
+        if memo is None:
+            raise DesktopError('the info window has no text named "root reports"')
+        return self.desktop.wait_for(
+            lambda: (lambda t: t if "root 2" in t else None)(self.text(memo)),
+            "the root report", 5).split("\n")

@@ -64,7 +64,6 @@ def run(binary):
                f"the main window reads as a {main.getRoleName()}")
         print(f'application "{application.name}" with its main window "{main.name}"')
 
-        pyatspi = reader.pyatspi
         read = {"Kurvix"}
         for path, caption, edits in WINDOWS:
             reader.menu_command(path)
@@ -95,21 +94,7 @@ def run(binary):
         expect(len(read) == 8, f"read {len(read)} windows: {sorted(read)}")
 
         # The example parabola, typed and drawn through the accessible interfaces alone.
-        reader.menu_command(("Function", "Normal", "Parabel"))
-        parabel = reader.wait_window("Parabel")
-        fields = [node for node in reader.walk(parabel)
-                  if node.getRole() == pyatspi.ROLE_TEXT]
-        for node, value in zip(fields, ["1", "-3", "2"]):
-            reader.set_text(node, value)
-        desktop.wait_for(lambda: [t for _, t in reader.edits(parabel)] == ["1", "-3", "2"],
-                         "the typed texts", 5)
-        reader.act(reader.find(parabel, role=pyatspi.ROLE_PUSH_BUTTON, name="Draw"), "Press")
-        info = reader.wait_window("Parabel Info")
-        memo = reader.find(info, name="root reports")
-        expect(memo is not None, 'the info window has no text named "root reports"')
-        lines = desktop.wait_for(
-            lambda: (lambda t: t if "root 2" in t else None)(reader.text(memo)),
-            "the root report", 5).split("\n")
+        lines = reader.draw_example_parabola()
         expect(lines[-3:] == ["", "root 1: 1.00000000", "root 2: 2.00000000"],
                f"the info memo reads {lines}")
         print("the info memo reads root 1: 1.00000000 and root 2: 2.00000000")

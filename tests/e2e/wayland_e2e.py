@@ -174,20 +174,7 @@ def on_wayland(binary, xwayland, extra_env, what):
     try:
         app, reader = start_program(desktop, binary, extra_env)
         expect(not x_windows(desktop, app), f"{what}: the program opened X windows")
-        pyatspi = reader.pyatspi
-        reader.menu_command(("Function", "Normal", "Parabel"))
-        parabel = reader.wait_window("Parabel")
-        fields = [n for n in reader.walk(parabel) if n.getRole() == pyatspi.ROLE_TEXT]
-        for node, value in zip(fields, ["1", "-3", "2"]):
-            reader.set_text(node, value)
-        desktop.wait_for(lambda: [t for _, t in reader.edits(parabel)] == ["1", "-3", "2"],
-                         "the typed texts", 5)
-        reader.act(reader.find(parabel, role=pyatspi.ROLE_PUSH_BUTTON, name="Draw"), "Press")
-        info = reader.wait_window("Parabel Info")
-        memo = reader.find(info, name="root reports")
-        lines = desktop.wait_for(
-            lambda: (lambda t: t if "root 2" in t else None)(reader.text(memo)),
-            "the root report", 5).split("\n")
+        lines = reader.draw_example_parabola()
         expect(lines[-3:] == ["", "root 1: 1.00000000", "root 2: 2.00000000"],
                f"{what}: the info memo reads {lines}")
         expect(app.poll() is None, f"{what}: the program ended after Draw")
