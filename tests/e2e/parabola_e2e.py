@@ -15,7 +15,6 @@ it also writes FILE: the main window with the parabola, the "Parabel" window and
 
 import argparse
 import os
-import signal
 import sys
 import time
 
@@ -23,7 +22,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xdesktop import (BLACK, GREY, WINDOW_MANAGERS, Deadline, Desktop, DesktopError,  # noqa: E402
-                      Rect, is_dark)
+                      Rect, is_dark, run_and_report)
 
 RUN_SECONDS = 50
 GRID = 40
@@ -446,16 +445,8 @@ def main():
     parser.add_argument("--window-manager", default="openbox", choices=sorted(WINDOW_MANAGERS))
     parser.add_argument("--scale", type=float, default=1.0)
     args = parser.parse_args()
-    # A test runner's stop request still takes the X server and the program down with it.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
-    started = time.monotonic()
-    try:
-        run(os.path.abspath(args.binary), args.screenshot, args.scale, args.window_manager)
-    except DesktopError as error:
-        print(f"FAILED: {error}", file=sys.stderr)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s")
-    return 0
+    return run_and_report(lambda: run(os.path.abspath(args.binary), args.screenshot, args.scale,
+                                      args.window_manager))
 
 
 if __name__ == "__main__":

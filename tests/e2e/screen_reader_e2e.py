@@ -8,9 +8,7 @@ accessible text, and "File" > "Exit" through the menu item's action.
 """
 
 import os
-import signal
 import sys
-import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,7 +17,7 @@ import atspi_reader  # noqa: E402
 atspi_reader.run_under_system_python()
 
 from atspi_reader import Reader, start_accessibility  # noqa: E402
-from xdesktop import Deadline, Desktop, DesktopError, expect  # noqa: E402
+from xdesktop import Deadline, Desktop, DesktopError, expect, run_and_report  # noqa: E402
 
 RUN_SECONDS = 60
 A2 = "a, the coefficient of x\u00b2"
@@ -113,15 +111,7 @@ def run(binary):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
-    started = time.monotonic()
-    try:
-        run(os.path.abspath(sys.argv[1]))
-    except DesktopError as error:
-        print(f"FAILED: {error}", file=sys.stderr)
-        return 1
-    print(f"passed in {time.monotonic() - started:.1f} s")
-    return 0
+    return run_and_report(lambda: run(os.path.abspath(sys.argv[1])))
 
 
 if __name__ == "__main__":

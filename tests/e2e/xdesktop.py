@@ -10,6 +10,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -65,6 +66,21 @@ def read_line(fd, seconds, timed_out, ended, alive=lambda: True):
             raise DesktopError(ended)
         data += chunk
     return data.decode().strip()
+
+
+def run_and_report(run):
+    """Runs run() as a whole test and returns its exit status: a DesktopError is the failure
+    it reports, otherwise the time it took."""
+    # A test runner's stop request still takes the X server and the program down with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    started = time.monotonic()
+    try:
+        run()
+    except DesktopError as error:
+        print(f"FAILED: {error}", file=sys.stderr)
+        return 1
+    print(f"passed in {time.monotonic() - started:.1f} s")
+    return 0
 
 
 class Deadline:
