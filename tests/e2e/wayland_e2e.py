@@ -28,6 +28,7 @@ import re
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True
@@ -53,10 +54,7 @@ class WaylandDesktop(Desktop):
         self.deadline = deadline
         self.window_manager = "weston"
         self.processes = []
-        import tempfile
-
         self.runtime_dir = tempfile.mkdtemp(prefix="kurvix-wayland-")
-        os.chmod(self.runtime_dir, 0o700)
         self.env = dict(os.environ)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME",
                      "XAUTHORITY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"):
