@@ -7,18 +7,10 @@
 
 #include "engine/canvas/arc_sweep.h"
 #include "engine/canvas/ellipse_outline.h"
+#include "engine/canvas/rect_overlap.h"
 
 namespace kurvix {
 namespace {
-
-bool IsEmpty(const Rect& r) {
-    return r.Left >= r.Right || r.Top >= r.Bottom;
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-}
 
 // `area` less `hole`, as up to four rectangles appended to `out`.
 void Subtract(const Rect& area, const Rect& hole, std::vector<Rect>& out) {
@@ -164,7 +156,6 @@ void SvgCanvas::FillRect(const Rect& rect) {
 
 void SvgCanvas::DrawLoweredBevel(const Rect& frame) {
     Flush();
-    if (IsEmpty(frame)) return;
     for (const BevelRun& run : BevelOutline(frame, BevelStyle::Lowered)) Cover(run.rect, run.color);
 }
 

@@ -83,10 +83,6 @@ struct Palette {
     }
 };
 
-}  // namespace
-
-namespace {
-
 // What the encoder needs, prepared before libpng takes over.
 struct PngJob {
     const std::uint32_t* pixels;
@@ -94,7 +90,6 @@ struct PngJob {
     const Palette* palette;
     int depth;
     png_byte* row;  // one row of the file's pixel data
-    std::size_t rowBytes;
     const png_color* entries;
     const PngEncoding* encoding;
 };
@@ -190,9 +185,8 @@ void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& e
     for (const std::uint32_t c : palette.colours)
         entries.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
     std::string bytes;
-    Encode(
-        {pixels, width, height, &palette, depth, row.data(), rowBytes, entries.data(), &encoding},
-        bytes, file);
+    Encode({pixels, width, height, &palette, depth, row.data(), entries.data(), &encoding}, bytes,
+           file);
     file.Write(bytes);
 }
 

@@ -8,6 +8,21 @@
 #include "tools/png_file.h"
 
 namespace kurvix {
+namespace {
+
+// Writes `picture` whole to `path` with `write`; empty, or the one-line message of the failure.
+template <class Picture, class Writer>
+std::string WritePicture(const std::string& path, Picture* picture, Writer write) {
+    if (!picture) return "no picture was drawn";
+    std::string error;
+    OutputFile file;
+    if (!file.Open(path, error)) return error;
+    write(*picture, file);
+    if (!file.Commit(error)) return error;
+    return {};
+}
+
+}  // namespace
 
 int RenderAndWrite(const RenderOptions& options, const std::function<void(std::string_view)>& out,
                    const std::function<void(const std::string&)>& fail) {
@@ -15,36 +30,19 @@ int RenderAndWrite(const RenderOptions& options, const std::function<void(std::s
     scene.Run();
 
     int status = kRenderOk;
-    std::string error;
-    if (options.pngPath) {
-        OutputFile file;
-        const RasterCanvas* picture = scene.Raster();
-        if (!picture) {
-            error = "no picture was drawn";
-        } else if (file.Open(*options.pngPath, error)) {
-            WritePng(*picture, file);
-            if (file.Commit(error)) error.clear();
-        }
-        if (!error.empty()) {
-            fail(error);
-            status = kRenderWriteFailed;
-        }
-    }
-    if (options.svgPath) {
-        error.clear();
-        OutputFile file;
-        SvgCanvas* vector = scene.Vector();
-        if (!vector) {
-            error = "no picture was drawn";
-        } else if (file.Open(*options.svgPath, error)) {
-            file.Write(vector->Document());
-            if (file.Commit(error)) error.clear();
-        }
-        if (!error.empty()) {
-            fail(error);
-            status = kRenderWriteFailed;
-        }
-    }
+    const auto report = [&](const std::string& error) {
+        if (error.empty()) return;
+        fail(error);
+        status = kRenderWriteFailed;
+    };
+    if (options.pngPath)
+        report(WritePicture(
+            *options.pngPath, scene.Raster(),
+            [](const RasterCanvas& picture, OutputFile& file) { WritePng(picture, file); }));
+    if (options.svgPath)
+        report(WritePicture(
+            *options.svgPath, scene.Vector(),
+            [](SvgCanvas& picture, OutputFile& file) { file.Write(picture.Document()); }));
     return status;
 }
 

@@ -1,9 +1,11 @@
 #include "engine/canvas/bevel_outline.h"
 
+#include "engine/canvas/rect_overlap.h"
+
 namespace kurvix {
 
 std::array<BevelRun, 4> BevelOutline(const Rect& frame, BevelStyle style) {
-    if (frame.Left >= frame.Right || frame.Top >= frame.Bottom) return {};
+    if (IsEmpty(frame)) return {};
     const bool raised = style == BevelStyle::Raised;
     const Color leftTop = raised ? clBtnHighlight : clBtnShadow;
     const Color rightBottom = raised ? clBtnShadow : clBtnHighlight;

@@ -6,21 +6,13 @@
 #include "engine/canvas/arc_raster.h"
 #include "engine/canvas/line_raster.h"
 #include "engine/canvas/pixel_fill.h"
+#include "engine/canvas/rect_overlap.h"
 
 namespace kurvix {
 namespace {
 
 std::uint32_t Opaque(Color color) {
     return 0xFF000000u | std::uint32_t(color);
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-}
-
-bool IsEmpty(const Rect& r) {
-    return r.Left >= r.Right || r.Top >= r.Bottom;
 }
 
 // Fills smaller than this are written at once; larger ones wait for what is drawn over them.

@@ -8,22 +8,14 @@
 #include <random>
 #include <vector>
 
-#include "engine/canvas/portable_wide_int.h"
 #include "engine/canvas/raster_canvas.h"
 #include "tests/engine/canvas/pixel_set.h"
+#include "tests/engine/canvas/reference_wide.h"
 
 namespace kurvix {
 namespace {
 
 using namespace pixels;
-
-// The compiler's own 128-bit type where it has one, also when the code under test uses the plain
-// C++ one: then the two are checked against each other.
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef __int128 Wide;
-#else
-using Wide = PortableWideInt;
-#endif
 
 struct Box {
     Coord x1, y1, x2, y2;
