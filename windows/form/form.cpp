@@ -103,10 +103,7 @@ void TForm::SetVisible(bool value) {
             // Its place is the window system's choice, known once it is on the screen; the show
             // handler places other windows relative to it, so it runs then (before any of them
             // is shown, so nothing of it can be seen earlier).
-            BringToTop(this);
-            show();
-            raise();
-            activateWindow();
+            PutOnTop();
             shownBefore_ = true;
             WaitUntilPlaced();
             FormShow();
@@ -115,10 +112,7 @@ void TForm::SetVisible(bool value) {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
-        BringToTop(this);
-        show();
-        raise();
-        activateWindow();
+        PutOnTop();
         const bool firstShowing = !shownBefore_;
         const bool firstCentred = firstShowing && position_ == TPosition::poScreenCenter;
         shownBefore_ = true;
@@ -136,6 +130,13 @@ void TForm::SetVisible(bool value) {
     if (wasActive) {
         if (TForm* next = TopmostVisible(this)) next->activateWindow();
     }
+}
+
+void TForm::PutOnTop() {
+    BringToTop(this);
+    show();
+    raise();
+    activateWindow();
 }
 
 int TForm::Left() const {

@@ -97,6 +97,8 @@ class TForm : public QWidget, public TModalResultWindow {
     // This window no longer covers `area`: the visible windows below it repaint what they show
     // there.
     void UncoverBelow(const QRegion& area) const;
+    // Shows the window on top of the others and active.
+    void PutOnTop();
     bool FixedSize() const;
     int MenuHeight(int width) const;
     QSize FrameExtra() const;
