@@ -320,7 +320,7 @@ QSize TForm::FrameExtra() const {
 }
 
 QMargins TForm::FrameMargins() const {
-    if (isVisible() || shownBefore_) {
+    if (OnScreenOnce()) {
         const QRect outer = frameGeometry();
         const QRect inner = geometry();
         return {inner.left() - outer.left(), inner.top() - outer.top(),
@@ -333,7 +333,7 @@ QMargins TForm::FrameMargins() const {
 }
 
 QRect TForm::OuterRect() const {
-    if (isVisible() || shownBefore_) return frameGeometry();
+    if (OnScreenOnce()) return frameGeometry();
     return geometry().marginsAdded(FrameMargins());
 }
 
@@ -344,7 +344,7 @@ QPoint TForm::OuterPosition() const {
 }
 
 bool TForm::NativeMade() const {
-    return testAttribute(Qt::WA_WState_Created) || isVisible() || shownBefore_;
+    return testAttribute(Qt::WA_WState_Created) || OnScreenOnce();
 }
 
 void TForm::KnowFirstFrame() const {

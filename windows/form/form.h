@@ -108,6 +108,8 @@ class TForm : public QWidget, public TModalResultWindow {
     // The outer rectangle on the screen, frame included.
     QRect OuterRect() const;
     QPoint OuterPosition() const;
+    // Whether the window is or was on the screen: from then on its frame is the window system's.
+    bool OnScreenOnce() const { return isVisible() || shownBefore_; }
     // Whether the window has its native window (made at the latest at its first showing).
     bool NativeMade() const;
     // Before the first showing: the native window is made and the manager asked for its frame.
