@@ -11,7 +11,7 @@
 namespace {
 
 // The entry windows that exist, one a kind of window.
-std::array<TEntryForm*, 5> registered{};
+std::array<TEntryForm*, std::size_t(kurvix::EntryWindow::Ellipse) + 1> registered{};
 
 TEntryForm*& Slot(kurvix::EntryWindow window) {
     return registered.at(static_cast<std::size_t>(window));

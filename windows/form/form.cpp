@@ -59,6 +59,18 @@ void BringToTop(TForm* form) {
     Stack().push_back(form);
 }
 
+// One short turn of the wait for the window system: its events are handled, the user's are not.
+void LetWindowSystemAnswer() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(2);
+}
+
+// The outer corner that centres a window of `outer` size on `area`, kept on the screen.
+QPoint CentredCorner(const QRect& area, QSize outer) {
+    return {std::max(0, (area.width() - outer.width()) / 2),
+            std::max(0, (area.height() - outer.height()) / 2)};
+}
+
 }  // namespace
 
 TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition position,
@@ -91,10 +103,7 @@ void TForm::SetVisible(bool value) {
             // Its place is the window system's choice, known once it is on the screen; the show
             // handler places other windows relative to it, so it runs then (before any of them
             // is shown, so nothing of it can be seen earlier).
-            BringToTop(this);
-            show();
-            raise();
-            activateWindow();
+            PutOnTop();
             shownBefore_ = true;
             WaitUntilPlaced();
             FormShow();
@@ -103,10 +112,7 @@ void TForm::SetVisible(bool value) {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
-        BringToTop(this);
-        show();
-        raise();
-        activateWindow();
+        PutOnTop();
         const bool firstShowing = !shownBefore_;
         const bool firstCentred = firstShowing && position_ == TPosition::poScreenCenter;
         shownBefore_ = true;
@@ -124,6 +130,13 @@ void TForm::SetVisible(bool value) {
     if (wasActive) {
         if (TForm* next = TopmostVisible(this)) next->activateWindow();
     }
+}
+
+void TForm::PutOnTop() {
+    BringToTop(this);
+    show();
+    raise();
+    activateWindow();
 }
 
 int TForm::Left() const {
@@ -307,7 +320,7 @@ QSize TForm::FrameExtra() const {
 }
 
 QMargins TForm::FrameMargins() const {
-    if (isVisible() || shownBefore_) {
+    if (OnScreenOnce()) {
         const QRect outer = frameGeometry();
         const QRect inner = geometry();
         return {inner.left() - outer.left(), inner.top() - outer.top(),
@@ -320,7 +333,7 @@ QMargins TForm::FrameMargins() const {
 }
 
 QRect TForm::OuterRect() const {
-    if (isVisible() || shownBefore_) return frameGeometry();
+    if (OnScreenOnce()) return frameGeometry();
     return geometry().marginsAdded(FrameMargins());
 }
 
@@ -331,7 +344,7 @@ QPoint TForm::OuterPosition() const {
 }
 
 bool TForm::NativeMade() const {
-    return testAttribute(Qt::WA_WState_Created) || isVisible() || shownBefore_;
+    return testAttribute(Qt::WA_WState_Created) || OnScreenOnce();
 }
 
 void TForm::KnowFirstFrame() const {
@@ -353,16 +366,14 @@ void TForm::MoveOuterTo(QPoint outer) {
         move(outer);
         return;
     }
-    QPoint client = outer;
-    if (!isVisible() && !shownBefore_) {
-        const QMargins frame = FrameMargins();
-        client += QPoint(frame.left(), frame.top());
-    } else {
-        client += geometry().topLeft() - frameGeometry().topLeft();
-    }
+    const QMargins frame = FrameMargins();
+    MoveClientTo(outer + QPoint(frame.left(), frame.top()));
+    SyncHiddenNativeGeometry();
+}
+
+void TForm::MoveClientTo(QPoint client) {
     // move() places the client area at its argument plus the frame offset the widget knows.
     move(client - (geometry().topLeft() - pos()));
-    SyncHiddenNativeGeometry();
 }
 
 void TForm::SyncHiddenNativeGeometry() {
@@ -408,8 +419,7 @@ void TForm::WaitUntilPlaced() {
             TakeUnreportedPlace();
             continue;
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        QThread::msleep(2);
+        LetWindowSystemAnswer();
     }
 }
 
@@ -424,15 +434,13 @@ void TForm::TakeUnreportedPlace() {
     QElapsedTimer waited;
     waited.start();
     while (origin == before && waited.elapsed() < kManagerAnswerMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        QThread::msleep(2);
+        LetWindowSystemAnswer();
         origin = kurvix::ServerClientOrigin(this);
     }
     if (!origin) return;
     // The server did not know the place itself until asked: such a manager keeps doing so.
     if (*origin != *before) placesUnreported = true;
-    // move() places the client area at its argument plus the frame offset the widget knows.
-    if (*origin != geometry().topLeft()) move(*origin - (geometry().topLeft() - pos()));
+    if (*origin != geometry().topLeft()) MoveClientTo(*origin);
 }
 
 void TForm::CentreByFinalFrame() {
@@ -446,15 +454,11 @@ void TForm::CentreByFinalFrame() {
     waited.start();
     while (!(frame = kurvix::AnnouncedFrameExtents(this, 0)) || frame->isNull()) {
         if (waited.elapsed() >= kManagerAnswerMs) return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        QThread::msleep(2);
+        LetWindowSystemAnswer();
     }
-    const QSize outer = size().grownBy(*frame);
-    const QRect area = screen->geometry();
-    const QPoint client(std::max(0, (area.width() - outer.width()) / 2) + frame->left(),
-                        std::max(0, (area.height() - outer.height()) / 2) + frame->top());
-    // move() places the client area at its argument plus the frame offset the widget knows.
-    if (client != geometry().topLeft()) move(client - (geometry().topLeft() - pos()));
+    const QPoint client = CentredCorner(screen->geometry(), size().grownBy(*frame)) +
+                          QPoint(frame->left(), frame->top());
+    if (client != geometry().topLeft()) MoveClientTo(client);
 }
 
 void TForm::ResizeClient(int clientWidth, int clientHeight) {
@@ -478,9 +482,7 @@ void TForm::PlaceAtFirstShowing() {
     if (shownBefore_ || position_ != TPosition::poScreenCenter) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->geometry();
-    MoveOuterTo(
-        {std::max(0, (area.width() - Width()) / 2), std::max(0, (area.height() - Height()) / 2)});
+    MoveOuterTo(CentredCorner(screen->geometry(), {Width(), Height()}));
 }
 
 void TForm::FrameChanged() {

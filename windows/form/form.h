@@ -97,6 +97,8 @@ class TForm : public QWidget, public TModalResultWindow {
     // This window no longer covers `area`: the visible windows below it repaint what they show
     // there.
     void UncoverBelow(const QRegion& area) const;
+    // Shows the window on top of the others and active.
+    void PutOnTop();
     bool FixedSize() const;
     int MenuHeight(int width) const;
     QSize FrameExtra() const;
@@ -106,11 +108,15 @@ class TForm : public QWidget, public TModalResultWindow {
     // The outer rectangle on the screen, frame included.
     QRect OuterRect() const;
     QPoint OuterPosition() const;
+    // Whether the window is or was on the screen: from then on its frame is the window system's.
+    bool OnScreenOnce() const { return isVisible() || shownBefore_; }
     // Whether the window has its native window (made at the latest at its first showing).
     bool NativeMade() const;
     // Before the first showing: the native window is made and the manager asked for its frame.
     void KnowFirstFrame() const;
     void MoveOuterTo(QPoint outer);
+    // Puts the client area's corner at `client` on the screen, whatever frame offset Qt has.
+    void MoveClientTo(QPoint client);
     // A hidden window's native window takes the widget's size and place at once: a late
     // notice from the window system would otherwise bring back an older geometry.
     void SyncHiddenNativeGeometry();

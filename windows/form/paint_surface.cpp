@@ -26,30 +26,32 @@ QSize TPaintSurface::DeviceSize() const {
     return {int(std::lround(width() * ratio)), int(std::lround(height() * ratio))};
 }
 
+namespace {
+
+// Each rectangle of `area` mapped by `scale`, grown to whole pixels: partly covered ones count.
+template <typename Scale>
+QRegion ScaledOut(const QRegion& area, Scale scale) {
+    QRegion scaled;
+    for (const QRect& r : area) {
+        const int left = int(std::floor(scale(r.x())));
+        const int top = int(std::floor(scale(r.y())));
+        const int right = int(std::ceil(scale(r.x() + r.width())));
+        const int bottom = int(std::ceil(scale(r.y() + r.height())));
+        scaled += QRect(left, top, right - left, bottom - top);
+    }
+    return scaled;
+}
+
+}  // namespace
+
 QRegion TPaintSurface::ToDevice(const QRegion& area) const {
     const qreal ratio = devicePixelRatioF();
-    QRegion device;
-    for (const QRect& r : area) {
-        const int left = int(std::floor(r.x() * ratio));
-        const int top = int(std::floor(r.y() * ratio));
-        const int right = int(std::ceil((r.x() + r.width()) * ratio));
-        const int bottom = int(std::ceil((r.y() + r.height()) * ratio));
-        device += QRect(left, top, right - left, bottom - top);
-    }
-    return device;
+    return ScaledOut(area, [ratio](int v) { return v * ratio; });
 }
 
 QRegion TPaintSurface::ToWidget(const QRegion& deviceArea) const {
     const qreal ratio = devicePixelRatioF();
-    QRegion widget;
-    for (const QRect& r : deviceArea) {
-        const int left = int(std::floor(r.x() / ratio));
-        const int top = int(std::floor(r.y() / ratio));
-        const int right = int(std::ceil((r.x() + r.width()) / ratio));
-        const int bottom = int(std::ceil((r.y() + r.height()) / ratio));
-        widget += QRect(left, top, right - left, bottom - top);
-    }
-    return widget;
+    return ScaledOut(deviceArea, [ratio](int v) { return v / ratio; });
 }
 
 void TPaintSurface::paintEvent(QPaintEvent* event) {
