@@ -154,6 +154,6 @@ class TForm : public QWidget, public TModalResultWindow {
     mutable bool firstFrameAsked_ = false;
     mutable std::optional<QMargins> firstFrame_;  // announced before the first showing
     QRect lastFrame_;                             // the frame on screen; null while hidden
-    QSize designedOuter_;  // the outer size to give the window once its frame is known
+    QSize designedOuter_;               // the outer size to give the window once its frame is known
     std::optional<QFont> pendingFont_;  // the window font until the first showing
 };
