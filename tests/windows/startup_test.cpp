@@ -106,8 +106,10 @@ TEST_P(DesignSizeTest, DesignedSizesAndFontsAreScaledToTheScreen) {
     }
     EXPECT_FALSE(inWindowFont.empty());
     for (const QWidget* control : inWindowFont) {
-        EXPECT_EQ(control->font().pixelSize(), GetParam().fontPixels) << control->objectName().toStdString();
-        EXPECT_EQ(QFontInfo(control->font()).family(), "Liberation Sans") << control->objectName().toStdString();
+        EXPECT_EQ(control->font().pixelSize(), GetParam().fontPixels)
+            << control->objectName().toStdString();
+        EXPECT_EQ(QFontInfo(control->font()).family(), "Liberation Sans")
+            << control->objectName().toStdString();
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/canvas/raster_canvas.h"
 #include "tests/engine/canvas/pixel_set.h"
@@ -127,37 +127,36 @@ void GridColumns(RasterCanvas& canvas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NewCanvas, FirstDrawing,
-    ::testing::Values(
-        FirstDrawingCase{"Nothing", [](RasterCanvas&) {}},
-        FirstDrawingCase{"WholeFillThenGrid",
-                         [](RasterCanvas& c) {
-                             c.SetBrushColor(clWindow);
-                             c.FillRect({0, 0, 200, 120});
-                             GridColumns(c);
-                         }},
-        FirstDrawingCase{"LargeFillOfAPart",
-                         [](RasterCanvas& c) {
-                             c.SetBrushColor(clWindow);
-                             c.FillRect({10, 10, 190, 110});
-                         }},
-        FirstDrawingCase{"GridColumnsOnly", GridColumns},
-        FirstDrawingCase{"ClippedRepaint",
-                         [](RasterCanvas& c) {
-                             c.SetClip({0, 0, 100, 120});
-                             c.SetBrushColor(clWindow);
-                             c.FillRect({0, 0, 200, 120});
-                             GridColumns(c);
-                         }},
-        FirstDrawingCase{"Resize",
-                         [](RasterCanvas& c) {
-                             c.MoveTo(0, 0);
-                             c.LineTo(20, 0);  // rows below still waiting
-                             c.Resize(150, 130, clRed);
-                             c.Resize(200, 120, clGray);
-                         }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NewCanvas, FirstDrawing,
+                         ::testing::Values(FirstDrawingCase{"Nothing", [](RasterCanvas&) {}},
+                                           FirstDrawingCase{"WholeFillThenGrid",
+                                                            [](RasterCanvas& c) {
+                                                                c.SetBrushColor(clWindow);
+                                                                c.FillRect({0, 0, 200, 120});
+                                                                GridColumns(c);
+                                                            }},
+                                           FirstDrawingCase{"LargeFillOfAPart",
+                                                            [](RasterCanvas& c) {
+                                                                c.SetBrushColor(clWindow);
+                                                                c.FillRect({10, 10, 190, 110});
+                                                            }},
+                                           FirstDrawingCase{"GridColumnsOnly", GridColumns},
+                                           FirstDrawingCase{"ClippedRepaint",
+                                                            [](RasterCanvas& c) {
+                                                                c.SetClip({0, 0, 100, 120});
+                                                                c.SetBrushColor(clWindow);
+                                                                c.FillRect({0, 0, 200, 120});
+                                                                GridColumns(c);
+                                                            }},
+                                           FirstDrawingCase{
+                                               "Resize",
+                                               [](RasterCanvas& c) {
+                                                   c.MoveTo(0, 0);
+                                                   c.LineTo(20, 0);  // rows below still waiting
+                                                   c.Resize(150, 130, clRed);
+                                                   c.Resize(200, 120, clGray);
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RasterCanvas, LoweredBevelOutlinesTheRimOnceWithItsCorners) {
     RasterCanvas canvas(10, 8);
