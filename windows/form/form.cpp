@@ -420,8 +420,10 @@ void TForm::WaitUntilPlaced() {
         return native && native->isExposed();
     };
     const auto placed = [&] {
+        // Asked in this order, a window not on the screen yet costs no round trip to the server.
+        if (!exposed() || !there()) return false;
         const std::optional<QMargins> frame = kurvix::AnnouncedFrameExtents(this, 0);
-        return exposed() && there() && (!frame || *frame == FrameMargins());
+        return !frame || *frame == FrameMargins();
     };
     // Managers that report a place do so before the window is on the screen; one that still
     // has not a moment later will not.
