@@ -214,7 +214,7 @@ def measure_once(xlib, binary):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--runs", type=int, default=41, help="pairs of measured starts")
+    parser.add_argument("--runs", type=int, default=101, help="pairs of measured starts")
     parser.add_argument("program")
     parser.add_argument("floor")
     args = parser.parse_args()
