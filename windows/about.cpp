@@ -15,7 +15,7 @@ TAboutBox::TAboutBox()
     : TForm(QStringLiteral("About Kurvix"), TFormBorderStyle::bsDialog, TPosition::poScreenCenter,
             DesignScale::ForScreen(120)) {
     setObjectName(QStringLiteral("AboutBox"));
-    setFont(kurvix::DesignFont("MS Sans Serif", 14, Scale()));
+    SetWindowFont(kurvix::DesignFont("MS Sans Serif", 14, Scale()));
     SetDesignClientSize({303, 197});
 
     Bevel1 = new TBevel(Client(), QStringLiteral("Bevel1"), Scale()(QRect(10, 8, 279, 137)),

@@ -26,7 +26,7 @@ TEntryForm::TEntryForm(kurvix::EntryWindow window, const QString& caption, int d
       window_(window),
       fields_(kurvix::FieldsOf(window).size(), nullptr) {
     Slot(window_) = this;
-    setFont(kurvix::DesignFont("MS Sans Serif", windowFontHeight, Scale()));
+    SetWindowFont(kurvix::DesignFont("MS Sans Serif", windowFontHeight, Scale()));
     SetDesignClientSize(designClientSize);
 }
 
@@ -63,7 +63,7 @@ TLabel* TEntryForm::AddSymbol(const QString& name, QPoint designPosition, const 
 }
 
 TLabel* TEntryForm::AddBar(const QString& name, QPoint designPosition) {
-    auto* bar = new TLabel(Client(), name, QStringLiteral("_____"), font(),
+    auto* bar = new TLabel(Client(), name, QStringLiteral("_____"), WindowFont(),
                            QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
                            kurvix::clBlack);
     // A screen reader reads the window as its formula: numerator "over" denominator, not

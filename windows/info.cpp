@@ -8,7 +8,7 @@ TInfoForm::TInfoForm()
     : TForm(QStringLiteral("Parabel Info"), TFormBorderStyle::bsSizeToolWin,
             TPosition::poDefaultPosOnly, DesignScale::ForScreen(120)) {
     setObjectName(QStringLiteral("InfoForm"));
-    setFont(kurvix::DesignFont("MS Sans Serif", 13, Scale()));
+    SetWindowFont(kurvix::DesignFont("MS Sans Serif", 13, Scale()));
     Memo1 = new TMemo(Client(), QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("root reports"));
     Memo1->setGeometry(Scale()(QRect(0, 0, 217, 113)));

@@ -36,7 +36,7 @@ TForm1::TForm1()
       frame_(Bevel1),
       plot_(surface_->Canvas(), frame_, fields_, info_) {
     setObjectName(QStringLiteral("Form1"));
-    setFont(kurvix::DesignFont("MS Sans Serif", 13, Scale()));
+    SetWindowFont(kurvix::DesignFont("MS Sans Serif", 13, Scale()));
     surface_->setObjectName(QStringLiteral("Surface"));
     SetPaintSurface(surface_);
 

@@ -3,8 +3,9 @@
 
     first_paint.py [--runs N] PROGRAM FLOOR
 
-Both run on the X server named by DISPLAY, with no window manager, one at a time and in turns
-(one unmeasured start of each first, to warm the file and font caches). For every start:
+Both run on the X server named by DISPLAY, with no window manager, one at a time, in pairs: each
+pair starts one program and then the other, the first program first in every other pair (after
+one unmeasured start of each, to warm the file and font caches). For every start:
 
 - time: from just before the process is created until its top-level window (found by its
   _NET_WM_PID) is viewable and shows the grid: the pixel 2 rows above the window's bottom in
@@ -14,8 +15,11 @@ Both run on the X server named by DISPLAY, with no window manager, one at a time
 - memory: the peak resident set size of the process (ru_maxrss from wait4), after it has been
   asked to close its window with WM_DELETE_WINDOW a short while after the first paint.
 
-It prints the median of each figure per program and the ratios PROGRAM / FLOOR. Only the
-standard library is used; Xlib is reached through ctypes.
+It prints the median of each figure per program and the ratios PROGRAM / FLOOR. The start-up
+ratio is the median of the pairs' ratios: the two starts of a pair run a moment apart, on the
+machine in the same state, so a slow spell (other load, a core's clock) changes both, where it
+moves one program's median and not the other's. The ratio of the two medians is printed as well.
+Only the standard library is used; Xlib is reached through ctypes.
 """
 
 import argparse
@@ -210,7 +214,7 @@ def measure_once(xlib, binary):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--runs", type=int, default=101, help="pairs of measured starts")
     parser.add_argument("program")
     parser.add_argument("floor")
     args = parser.parse_args()
@@ -220,8 +224,8 @@ def main():
         measure_once(xlib, binary)
     times = {b: [] for b in programs}
     peaks = {b: [] for b in programs}
-    for _ in range(args.runs):
-        for binary in programs:
+    for pair in range(args.runs):
+        for binary in programs if pair % 2 == 0 else reversed(programs):
             seconds, rss = measure_once(xlib, binary)
             times[binary].append(seconds)
             peaks[binary].append(rss)
@@ -235,8 +239,10 @@ def main():
               f"peak RSS {m / 2**20:5.1f} MiB "
               f"[{min(peaks[binary]) / 2**20:.1f}, {max(peaks[binary]) / 2**20:.1f}]")
     (t_program, m_program), (t_floor, m_floor) = medians[programs[0]], medians[programs[1]]
+    pair_ratios = [p / f for p, f in zip(times[programs[0]], times[programs[1]])]
     print(f"start-up ratio {os.path.basename(programs[0])}/{os.path.basename(programs[1])}: "
-          f"{t_program / t_floor:.2f}")
+          f"{statistics.median(pair_ratios):.2f} (median of the pairs; "
+          f"ratio of the medians {t_program / t_floor:.2f})")
     print(f"memory ratio   {os.path.basename(programs[0])}/{os.path.basename(programs[1])}: "
           f"{m_program / m_floor:.2f}")
 

@@ -23,16 +23,20 @@ constexpr Coord kDeferredFillArea = 16384;
 RasterCanvas::RasterCanvas(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(std::size_t(width_) * std::size_t(height_), Opaque(clBtnFace)),
+      pixels_(std::size_t(width_) * std::size_t(height_)),
       clip_{0, 0, width_, height_} {
     deferred_.Reset(width_, height_);
+    // The first fill waits like any large one: a repaint over the whole buffer drops it, and
+    // the buffer's memory is written once, by that repaint.
+    if (width_ > 0 && height_ > 0) deferred_.Begin(clip_, Opaque(clBtnFace));
 }
 
 void RasterCanvas::Resize(int width, int height, Color fill) {
     SettleAll();
     width = std::max(width, 0);
     height = std::max(height, 0);
-    std::vector<std::uint32_t> resized(std::size_t(width) * std::size_t(height), Opaque(fill));
+    Pixels32 resized(std::size_t(width) * std::size_t(height));
+    FillPixels(resized.data(), resized.size(), Opaque(fill));
     const int keptWidth = std::min(width, width_), keptHeight = std::min(height, height_);
     for (int y = 0; y < keptHeight; ++y) {
         const auto from = pixels_.begin() + std::ptrdiff_t(y) * width_;

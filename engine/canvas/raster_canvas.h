@@ -10,6 +10,7 @@
 #include "engine/canvas/bevel_outline.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/deferred_fill.h"
+#include "engine/canvas/uninitialised_allocator.h"
 
 namespace kurvix {
 
@@ -17,7 +18,8 @@ struct PixelSurface;
 
 class RasterCanvas final : public Canvas, public BevelSurface {
   public:
-    // Starts filled with clBtnFace; a negative size counts as 0.
+    // Starts filled with clBtnFace (written when first needed, so a canvas that is painted over
+    // before it is read never has it written); a negative size counts as 0.
     RasterCanvas(int width, int height);
 
     // Keeps the pixels that still fit, fills new ones with `fill`, resets the clip.
@@ -74,8 +76,9 @@ class RasterCanvas final : public Canvas, public BevelSurface {
 
     int width_;
     int height_;
+    using Pixels32 = std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>>;
     // The buffer is completed lazily, also from const readers.
-    mutable std::vector<std::uint32_t> pixels_;
+    mutable Pixels32 pixels_;
     mutable DeferredFill deferred_;
     Rect clip_;  // always within the buffer
     Color brush_ = clBtnFace;

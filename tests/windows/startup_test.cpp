@@ -2,8 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <ostream>
+#include <vector>
 
 #include "tests/windows/program_fixture.h"
 #include "windows/about.h"
@@ -90,6 +96,21 @@ TEST_P(DesignSizeTest, DesignedSizesAndFontsAreScaledToTheScreen) {
     EXPECT_EQ(QSize(form->ClientWidth(), form->ClientHeight()), GetParam().client);
     EXPECT_EQ(form->font().pixelSize(), GetParam().fontPixels);
     EXPECT_EQ(form->font().family(), "Liberation Sans");
+    // The window gets its font at its first showing; its controls and fraction bars have it.
+    std::vector<QWidget*> inWindowFont;
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(control);
+        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QPushButton*>(control) ||
+            qobject_cast<QPlainTextEdit*>(control) || (label && label->text() == "_____"))
+            inWindowFont.push_back(control);
+    }
+    EXPECT_FALSE(inWindowFont.empty());
+    for (const QWidget* control : inWindowFont) {
+        EXPECT_EQ(control->font().pixelSize(), GetParam().fontPixels)
+            << control->objectName().toStdString();
+        EXPECT_EQ(QFontInfo(control->font()).family(), "Liberation Sans")
+            << control->objectName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include "windows/form/application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
@@ -51,6 +52,10 @@ void TApplication::Initialize() {
     palette.setColor(QPalette::Text, kurvix::ToQColor(kurvix::clBlack));
     palette.setColor(QPalette::ButtonText, kurvix::ToQColor(kurvix::clBlack));
     QApplication::setPalette(palette);
+    // Accessibility is set up now, before any window is built: it looks for the session bus,
+    // and without one it starts a helper process to find it. Forking is cheapest while the
+    // program is small, and what it has written by then is all that is copied afterwards.
+    QAccessible::isActive();
 }
 
 void TApplication::SetTitle(const QString& title) {

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -59,10 +59,14 @@ void BringToTop(TForm* form) {
     Stack().push_back(form);
 }
 
-// One short turn of the wait for the window system: its events are handled, the user's are not.
+// One short turn of the wait for the window system: its events are handled as soon as they
+// come, the user's are not; after 2 ms without any the turn ends anyway.
 void LetWindowSystemAnswer() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    QThread::msleep(2);
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(2);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::WaitForMoreEvents);
 }
 
 // The outer corner that centres a window of `outer` size on `area`, kept on the screen.
@@ -96,6 +100,10 @@ TForm::~TForm() {
 void TForm::SetVisible(bool value) {
     if (value == Visible()) return;
     if (value) {
+        if (pendingFont_) {
+            setFont(*pendingFont_);
+            pendingFont_.reset();
+        }
         // A window the user minimised comes back restored: a show brings it up.
         if (windowState() & Qt::WindowMinimized)
             setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -231,6 +239,14 @@ void TForm::SetDesignOuterSize(QSize designSize) {
     // The frame is asked for only when it is needed (the window's outer size or place, its
     // first showing); until then the client takes the whole outer size.
     ResizeClient(designedOuter_.width(), designedOuter_.height() - MenuHeight(width()));
+}
+
+void TForm::SetWindowFont(const QFont& font) {
+    if (OnScreenOnce()) {
+        setFont(font);
+    } else {
+        pendingFont_ = font;
+    }
 }
 
 void TForm::FitDesignedOuterSize() {
@@ -404,8 +420,10 @@ void TForm::WaitUntilPlaced() {
         return native && native->isExposed();
     };
     const auto placed = [&] {
+        // Asked in this order, a window not on the screen yet costs no round trip to the server.
+        if (!exposed() || !there()) return false;
         const std::optional<QMargins> frame = kurvix::AnnouncedFrameExtents(this, 0);
-        return exposed() && there() && (!frame || *frame == FrameMargins());
+        return !frame || *frame == FrameMargins();
     };
     // Managers that report a place do so before the window is on the screen; one that still
     // has not a moment later will not.

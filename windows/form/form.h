@@ -6,6 +6,7 @@
 // which window takes the activation when the active one is hidden, and which windows a hidden or
 // moved window uncovers (those below it).
 
+#include <QFont>
 #include <QMargins>
 #include <QPointer>
 #include <QRegion>
@@ -57,6 +58,8 @@ class TForm : public QWidget, public TModalResultWindow {
     void SetModalResult(int value) override { modalResult_ = value; }
 
     const DesignScale& Scale() const { return scale_; }
+    // The window's font, also before the window has it (see SetWindowFont).
+    QFont WindowFont() const { return pendingFont_ ? *pendingFont_ : font(); }
     // The parent of the window's controls.
     QWidget* Client() const { return client_; }
 
@@ -83,6 +86,10 @@ class TForm : public QWidget, public TModalResultWindow {
     void SetPaintSurface(TPaintSurface* surface);
     void SetDesignClientSize(QSize designSize);
     void SetDesignOuterSize(QSize designSize);
+    // The font of the window and of its controls that have none of their own. A window not yet
+    // shown takes it when it is first shown, before anything of it is drawn, so that building
+    // a hidden window loads none of its fonts.
+    void SetWindowFont(const QFont& font);
     // The first control gets the focus at the first activation; Tab follows this order.
     void SetTabOrder(const std::vector<QWidget*>& order);
 
@@ -147,5 +154,6 @@ class TForm : public QWidget, public TModalResultWindow {
     mutable bool firstFrameAsked_ = false;
     mutable std::optional<QMargins> firstFrame_;  // announced before the first showing
     QRect lastFrame_;                             // the frame on screen; null while hidden
-    QSize designedOuter_;  // the outer size to give the window once its frame is known
+    QSize designedOuter_;               // the outer size to give the window once its frame is known
+    std::optional<QFont> pendingFont_;  // the window font until the first showing
 };

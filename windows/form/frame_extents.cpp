@@ -38,6 +38,17 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// _NET_FRAME_EXTENTS, asked for once a connection: waits read it at every turn.
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
+    static xcb_connection_t* askedOn = nullptr;
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (connection != askedOn) {
+        atom = Atom(connection, "_NET_FRAME_EXTENTS");
+        askedOn = connection;
+    }
+    return atom;
+}
+
 std::optional<xcb_window_t> RootOf(xcb_connection_t* connection, xcb_window_t window) {
     const ReplyPtr<xcb_get_geometry_reply_t> reply(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
@@ -84,7 +95,7 @@ std::optional<QMargins> AnnouncedFrameExtents(QWidget* window, int waitMs) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window->internalWinId()) return std::nullopt;
     const auto id = xcb_window_t(window->internalWinId());
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = FrameExtentsAtom(connection);
     std::optional<QMargins> found = ReadExtents(connection, id, extents);
     if (!found) {
         if (managerSilent || waitMs <= 0) return std::nullopt;

@@ -27,10 +27,11 @@ QStringList TMemoLines::Strings() const {
 void TMemoLines::Assign(const QStringList& lines) {
     // Clearing the document resets its margin; the memo keeps the one its border asks for.
     const qreal margin = memo_.document()->documentMargin();
-    memo_.clear();
+    // All lines in one text: the document is laid out once, not once a line.
+    memo_.setPlainText(lines.join(QLatin1Char('\n')));
     memo_.document()->setDocumentMargin(margin);
-    count_ = 0;
-    for (const QString& line : lines) Add(line);
+    count_ = int(lines.size());
+    memo_.moveCursor(QTextCursor::End);
 }
 
 TMemo::TMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent), lines_(*this) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/canvas/raster_canvas.h"
 #include "tests/engine/canvas/pixel_set.h"
@@ -90,6 +92,71 @@ TEST(RasterCanvas, ResizeKeepsTheOverlapAndFillsTheRest) {
     canvas.Arc(0, 0, 10, 10, 0, 0, 0, 0);
     EXPECT_EQ(canvas.PixelCount(), 6u);  // an empty buffer takes nothing
 }
+
+// A new canvas's button-face fill waits like any large fill. Whatever is drawn first, the
+// pixels must be those of a canvas whose fill was written at once.
+struct FirstDrawingCase {
+    const char* name;
+    std::function<void(RasterCanvas&)> draw;
+};
+
+void PrintTo(const FirstDrawingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FirstDrawing : public ::testing::TestWithParam<FirstDrawingCase> {};
+
+TEST_P(FirstDrawing, LooksAsOnAFilledCanvas) {
+    constexpr int kWidth = 200, kHeight = 120;  // large enough for the fill to wait
+    RasterCanvas waiting(kWidth, kHeight);
+    RasterCanvas written(kWidth, kHeight);
+    written.Pixels();
+    GetParam().draw(waiting);
+    GetParam().draw(written);
+    const std::uint32_t* a = waiting.Pixels();
+    const std::uint32_t* b = written.Pixels();
+    EXPECT_EQ(std::vector<std::uint32_t>(a, a + kWidth * kHeight),
+              std::vector<std::uint32_t>(b, b + kWidth * kHeight));
+}
+
+void GridColumns(RasterCanvas& canvas) {
+    canvas.SetPenColor(clGray);
+    for (Coord x = 5; x < 200; x += 40) {
+        canvas.MoveTo(x, 0);
+        canvas.LineTo(x, 120);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NewCanvas, FirstDrawing,
+                         ::testing::Values(FirstDrawingCase{"Nothing", [](RasterCanvas&) {}},
+                                           FirstDrawingCase{"WholeFillThenGrid",
+                                                            [](RasterCanvas& c) {
+                                                                c.SetBrushColor(clWindow);
+                                                                c.FillRect({0, 0, 200, 120});
+                                                                GridColumns(c);
+                                                            }},
+                                           FirstDrawingCase{"LargeFillOfAPart",
+                                                            [](RasterCanvas& c) {
+                                                                c.SetBrushColor(clWindow);
+                                                                c.FillRect({10, 10, 190, 110});
+                                                            }},
+                                           FirstDrawingCase{"GridColumnsOnly", GridColumns},
+                                           FirstDrawingCase{"ClippedRepaint",
+                                                            [](RasterCanvas& c) {
+                                                                c.SetClip({0, 0, 100, 120});
+                                                                c.SetBrushColor(clWindow);
+                                                                c.FillRect({0, 0, 200, 120});
+                                                                GridColumns(c);
+                                                            }},
+                                           FirstDrawingCase{
+                                               "Resize",
+                                               [](RasterCanvas& c) {
+                                                   c.MoveTo(0, 0);
+                                                   c.LineTo(20, 0);  // rows below still waiting
+                                                   c.Resize(150, 130, clRed);
+                                                   c.Resize(200, 120, clGray);
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RasterCanvas, LoweredBevelOutlinesTheRimOnceWithItsCorners) {
     RasterCanvas canvas(10, 8);
