@@ -36,11 +36,17 @@ void RasterCanvas::Resize(int width, int height, Color fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     Pixels32 resized(std::size_t(width) * std::size_t(height));
-    FillPixels(resized.data(), resized.size(), Opaque(fill));
-    const int keptWidth = std::min(width, width_), keptHeight = std::min(height, height_);
-    for (int y = 0; y < keptHeight; ++y) {
-        const auto from = pixels_.begin() + std::ptrdiff_t(y) * width_;
-        std::copy(from, from + keptWidth, resized.begin() + std::ptrdiff_t(y) * width);
+    // Each new pixel is written once: the kept part of a row, then the new rest of it.
+    const std::size_t keptWidth = std::size_t(std::min(width, width_));
+    const int keptHeight = std::min(height, height_);
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* const row = resized.data() + std::size_t(y) * std::size_t(width);
+        std::size_t kept = 0;
+        if (y < keptHeight) {
+            kept = keptWidth;
+            std::copy_n(pixels_.data() + std::size_t(y) * std::size_t(width_), kept, row);
+        }
+        FillPixels(row + kept, std::size_t(width) - kept, Opaque(fill));
     }
     pixels_ = std::move(resized);
     width_ = width;

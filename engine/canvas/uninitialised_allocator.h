@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 #include <type_traits>
-#include <utility>
 
 namespace kurvix {
 
@@ -24,13 +23,10 @@ class UninitialisedAllocator : public std::allocator<T> {
     template <typename U>
     UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
 
+    // Only the value-less form: a construction with a value is the standard one.
     template <typename U>
     void construct(U* place) noexcept {
         ::new (static_cast<void*>(place)) U;  // default-initialised: left as it is
-    }
-    template <typename U, typename... Args>
-    void construct(U* place, Args&&... args) {
-        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
     }
 };
 

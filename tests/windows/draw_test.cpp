@@ -142,14 +142,7 @@ TEST_F(DrawRulesTest, TheInfoWindowKeepsEveryReportInOrder) {
     Choose(Form1->Parabel1);
     const std::vector<std::array<const char*, 3>> parabolas{
         {"1", "-3", "2"}, {"1", "0", "0"}, {"1", "0", "1"}};
-    for (const auto& [a, b, c] : parabolas) {
-        TypeInto(ParabelForm->Edit1, a);
-        TypeInto(ParabelForm->edit2, b);
-        TypeInto(ParabelForm->edit3, c);
-        Click(ParabelForm->Button1);
-        ParabelForm->activateWindow();
-        Flush();
-    }
+    DrawParabolas(parabolas);
     const QStringList reports{"",
                               "",
                               "root 1: 1.00000000",

@@ -43,14 +43,7 @@ TEST_P(RootReportUnderLocale, WritesAsciiDigitsAndPoint) {
     Choose(Form1->Parabel1);
     const std::vector<std::array<const char*, 3>> parabolas{
         {"1", "-3", "2"}, {"2", "-27", "25"}, {"1e-36", "-1.5", "0"}, {"0.5", "0", "-0,5"}};
-    for (const auto& [a, b, c] : parabolas) {
-        TypeInto(ParabelForm->Edit1, a);
-        TypeInto(ParabelForm->edit2, b);
-        TypeInto(ParabelForm->edit3, c);
-        Click(ParabelForm->Button1);
-        ParabelForm->activateWindow();
-        Flush();
-    }
+    DrawParabolas(parabolas);
     // The memo's own empty first line, then each report with its empty line.
     EXPECT_EQ(InfoLines(),
               (QStringList{"", "", "root 1: 1.00000000", "root 2: 2.00000000", "",

@@ -9,6 +9,7 @@
 #include "windows/form/edit.h"
 #include "windows/info.h"
 #include "windows/kurvix.h"
+#include "windows/parabel.h"
 
 void ProgramTest::SetUp() {
     application_ = std::make_unique<TApplication>();
@@ -61,6 +62,17 @@ void ProgramTest::KeyAtFocus(int key) {
 void ProgramTest::Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton);
     Flush();
+}
+
+void ProgramTest::DrawParabolas(const std::vector<std::array<const char*, 3>>& parabolas) {
+    for (const auto& [a, b, c] : parabolas) {
+        TypeInto(ParabelForm->Edit1, a);
+        TypeInto(ParabelForm->edit2, b);
+        TypeInto(ParabelForm->edit3, c);
+        Click(ParabelForm->Button1);
+        ParabelForm->activateWindow();
+        Flush();
+    }
 }
 
 std::vector<TForm*> ProgramTest::VisibleForms() {

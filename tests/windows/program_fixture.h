@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,8 @@ class ProgramTest : public ::testing::Test {
     static void TypeAtFocus(const QString& text);
     static void KeyAtFocus(int key);
     static void Click(QWidget* widget);
+    // In the open "Parabel" window: each a, b, c typed and drawn, one after the other.
+    static void DrawParabolas(const std::vector<std::array<const char*, 3>>& parabolas);
 
     static std::vector<TForm*> VisibleForms();
     // The plot surface's pixel, 0xRRGGBB.
