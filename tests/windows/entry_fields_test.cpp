@@ -3,6 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <map>
 #include <ostream>
 
 #include "tests/windows/program_fixture.h"
@@ -17,6 +20,17 @@
 using namespace kurvix;
 
 namespace {
+
+// The colour the field shows most inside its frame: its face, around the text.
+std::uint32_t ShownFace(TEdit* field) {
+    const QImage shown = field->grab().toImage();
+    std::map<std::uint32_t, int> count;
+    for (int y = 3; y < shown.height() - 3; ++y)
+        for (int x = 3; x < shown.width() - 3; ++x) ++count[shown.pixel(x, y) & 0xFFFFFFu];
+    return std::max_element(count.begin(), count.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
 
 struct TypingCase {
     const char* name;
@@ -45,6 +59,7 @@ TEST_P(TypingTest, EachChangeColoursOnlyAGuardedField) {
 
     EXPECT_EQ(field->text(), GetParam().typed);
     EXPECT_EQ(field->Color(), GetParam().colour);
+    EXPECT_EQ(ShownFace(field), std::uint32_t(GetParam().colour));
     EXPECT_EQ(Form1->Plot().Figure(), fkNone);
 }
 
@@ -79,8 +94,10 @@ TEST_F(EntryFieldsTest, ARefusedFieldTurnsBackWhenItsTextIsAcceptedAgain) {
     Choose(Form1->Parabel2);
     TypeInto(FParabelForm->Edit5, "0");
     ASSERT_EQ(FParabelForm->Edit5->Color(), clRed);
+    ASSERT_EQ(ShownFace(FParabelForm->Edit5), std::uint32_t(clRed));
     TypeInto(FParabelForm->Edit5, "2");
     EXPECT_EQ(FParabelForm->Edit5->Color(), clWindow);
+    EXPECT_EQ(ShownFace(FParabelForm->Edit5), std::uint32_t(clWindow));
 }
 
 struct TabOrderCase {

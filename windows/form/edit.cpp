@@ -17,9 +17,7 @@ void TEdit::SetColor(kurvix::Color color) {
 
 void TEdit::ApplyColor(kurvix::Color color) {
     color_ = color;
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, kurvix::ToQColor(color));
-    setPalette(colours);
+    kurvix::SetPaletteColor(*this, QPalette::Base, color);
 }
 
 std::string TEdit::Text8() const {

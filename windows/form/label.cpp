@@ -7,13 +7,13 @@
 
 TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
                QPoint position, kurvix::Color color)
-    : QLabel(caption, parent) {
+    : QLabel(parent) {
     setObjectName(name);
+    // The format first: changing it sets the text anew.
     setTextFormat(Qt::PlainText);
+    setText(caption);
     setFont(font);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, kurvix::ToQColor(color));
-    setPalette(colours);
+    kurvix::SetPaletteColor(*this, QPalette::WindowText, color);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     move(position);

@@ -31,7 +31,8 @@ void TMemoLines::Assign(const QStringList& lines) {
     memo_.setPlainText(lines.join(QLatin1Char('\n')));
     memo_.document()->setDocumentMargin(margin);
     count_ = int(lines.size());
-    memo_.moveCursor(QTextCursor::End);
+    // The caret stays at the start, as with any new text; moving it would lay the text out at
+    // once to bring the caret into view.
 }
 
 TMemo::TMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent), lines_(*this) {
@@ -55,9 +56,7 @@ void TMemo::SetScrollBars(TScrollStyle style) {
 }
 
 void TMemo::SetColor(kurvix::Color color) {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, kurvix::ToQColor(color));
-    setPalette(colours);
+    kurvix::SetPaletteColor(*this, QPalette::Base, color);
 }
 
 void TMemo::SetBorder(bool value) {
