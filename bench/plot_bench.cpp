@@ -2,13 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "bench/ratio_report.h"
 #include "engine/canvas/raster_canvas.h"
 #include "engine/plot/paint_main_window.h"
@@ -16,9 +14,6 @@
 #include "scene/render_scene.h"
 
 namespace {
-
-// Heap allocations made by the process, to show that a repaint makes none.
-std::atomic<std::uint64_t> allocations{0};
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -57,14 +52,15 @@ void Repaint(benchmark::State& state, kurvix::EntryWindow window, std::vector<st
     Windows windows(std::move(texts));
     kurvix::Plot plot(canvas, windows, windows, windows);
     plot.PressDraw(window, windows);
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = kurvix::bench::AllocationCount();
     for (auto _ : state) {
         kurvix::PaintMainWindow([&] { plot.FormPaint(); }, windows, canvas);
         benchmark::DoNotOptimize(canvas.Pixels());
         benchmark::ClobberMemory();
     }
+    // A repaint allocates nothing; the counter shows it.
     state.counters["allocs/repaint"] =
-        double(allocations.load() - before) / double(state.iterations());
+        double(kurvix::bench::AllocationCount() - before) / double(state.iterations());
 }
 
 void BM_RepaintParabola(benchmark::State& state) {
@@ -129,18 +125,6 @@ void BM_Scene3999x3000(benchmark::State& state) {
 BENCHMARK(BM_Scene3999x3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     using kurvix::bench::Ratio;
