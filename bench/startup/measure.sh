@@ -3,7 +3,7 @@
 # window with a menu bar, measured in the same run on a private Xvfb without a window manager
 # (first_paint.py tells how).
 #   measure.sh KURVIX_BINARY BARE_BINARY
-#   KURVIX_STARTUP_RUNS   pairs of measured starts (default 101)
+#   KURVIX_STARTUP_RUNS   pairs of measured starts (first_paint.py's default: 101)
 set -euo pipefail
 if [[ $# -ne 2 ]]; then
   echo "usage: $0 KURVIX_BINARY BARE_BINARY" >&2
@@ -36,4 +36,4 @@ done
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 export XDG_RUNTIME_DIR=$work
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-python3 "$here/first_paint.py" --runs "${KURVIX_STARTUP_RUNS:-101}" "$1" "$2"
+python3 "$here/first_paint.py" ${KURVIX_STARTUP_RUNS:+--runs "$KURVIX_STARTUP_RUNS"} "$1" "$2"

@@ -31,6 +31,12 @@ class DeferredFill {
     // is); it may then be dropped instead of written.
     bool CoveredBy(const Rect& area) const;
     void Drop();
+    // Whether all of `area` still waits as a plain fill of `pixel`: no row of it written yet,
+    // nothing drawn over it.
+    bool WaitsUntouched(const Rect& area, std::uint32_t pixel) const {
+        return Pending() && area_ == area && pendingRows_ == area.Bottom - area.Top &&
+               columnCount_ == 0 && row_[0] == pixel;
+    }
 
     // Column x, rows top..bottom-1 (inside the buffer) in `pixel`: the pending rows under the
     // fill wait, everything else is written now. False, with nothing done, when there is no room to

@@ -32,27 +32,33 @@ RasterCanvas::RasterCanvas(int width, int height)
 }
 
 void RasterCanvas::Resize(int width, int height, Color fill) {
-    SettleAll();
     width = std::max(width, 0);
     height = std::max(height, 0);
+    // A canvas that only waits for its fill, in the colour new pixels get, has nothing to keep:
+    // the new buffer waits for the same fill (a window resized before its first paint).
+    const bool untouched = deferred_.WaitsUntouched({0, 0, width_, height_}, Opaque(fill));
+    if (!untouched) SettleAll();
     Pixels32 resized(std::size_t(width) * std::size_t(height));
-    // Each new pixel is written once: the kept part of a row, then the new rest of it.
-    const std::size_t keptWidth = std::size_t(std::min(width, width_));
-    const int keptHeight = std::min(height, height_);
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* const row = resized.data() + std::size_t(y) * std::size_t(width);
-        std::size_t kept = 0;
-        if (y < keptHeight) {
-            kept = keptWidth;
-            std::copy_n(pixels_.data() + std::size_t(y) * std::size_t(width_), kept, row);
+    if (!untouched) {
+        // Each new pixel is written once: the kept part of a row, then the new rest of it.
+        const std::size_t keptWidth = std::size_t(std::min(width, width_));
+        const int keptHeight = std::min(height, height_);
+        for (int y = 0; y < height; ++y) {
+            std::uint32_t* const row = resized.data() + std::size_t(y) * std::size_t(width);
+            std::size_t kept = 0;
+            if (y < keptHeight) {
+                kept = keptWidth;
+                std::copy_n(pixels_.data() + std::size_t(y) * std::size_t(width_), kept, row);
+            }
+            FillPixels(row + kept, std::size_t(width) - kept, Opaque(fill));
         }
-        FillPixels(row + kept, std::size_t(width) - kept, Opaque(fill));
     }
     pixels_ = std::move(resized);
     width_ = width;
     height_ = height;
     deferred_.Reset(width_, height_);
     ResetClip();
+    if (untouched && width_ > 0 && height_ > 0) deferred_.Begin(clip_, Opaque(fill));
 }
 
 void RasterCanvas::SetClip(const Rect& clip) {

@@ -155,7 +155,13 @@ INSTANTIATE_TEST_SUITE_P(NewCanvas, FirstDrawing,
                                                    c.LineTo(20, 0);  // rows below still waiting
                                                    c.Resize(150, 130, clRed);
                                                    c.Resize(200, 120, clGray);
-                                               }}),
+                                               }},
+                                           FirstDrawingCase{"ResizeBeforeAnyDrawing",
+                                                            [](RasterCanvas& c) {
+                                                                c.Resize(260, 100);
+                                                                c.Resize(200, 120, clRed);
+                                                                GridColumns(c);
+                                                            }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RasterCanvas, LoweredBevelOutlinesTheRimOnceWithItsCorners) {
