@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    ApplyPlatformChoice(argc, argv);
+    kurvix::ApplyPlatformChoice(argc, argv);
     QApplication qtApplication(argc, argv);
     // The installed desktop entry's name: a Wayland compositor matches the windows to the menu
     // entry and its icon by it.

@@ -190,7 +190,7 @@ native_scenes() {
   local table
   for table in "${tables[@]}"; do
     "$root/scripts/render-scenes.sh" "$native" "$root/tests/scenes/$table.txt" \
-      >"$dir/$table-native.txt"
+      >"$dir/$table-native.txt" || fail "no scenes of $table drawn on this machine"
   done
 }
 
