@@ -1,11 +1,14 @@
 #include "tools/render_run.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
 #include "scene/render_scene.h"
 #include "tools/output_file.h"
 #include "tools/png_file.h"
+#include "tools/quoted_name.h"
 
 namespace kurvix {
 namespace {
@@ -23,6 +26,25 @@ std::string WritePicture(const std::string& path, Picture* picture, Writer write
 }
 
 }  // namespace
+
+std::string RepeatedOutput(const RenderOptions& options) {
+    if (!options.pngPath || !options.svgPath) return {};
+    const std::string& png = *options.pngPath;
+    const std::string& svg = *options.svgPath;
+    const auto pngDescriptor = OutputFile::DescriptorOf(png);
+    bool same = png == svg || (pngDescriptor && pngDescriptor == OutputFile::DescriptorOf(svg));
+    // Two names of one existing file, such as p.png and ./p.png.
+    struct stat a {}, b {};
+    if (!same && stat(png.c_str(), &a) == 0 && stat(svg.c_str(), &b) == 0)
+        same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return same ? "--png and --svg name the same file " + QuotedName(svg) : std::string();
+}
+
+bool PictureToStandardOutput(const RenderOptions& options) {
+    for (const auto& path : {options.pngPath, options.svgPath})
+        if (path && OutputFile::DescriptorOf(*path) == 1) return true;
+    return false;
+}
 
 int RenderAndWrite(const RenderOptions& options, const std::function<void(std::string_view)>& out,
                    const std::function<void(const std::string&)>& fail) {
