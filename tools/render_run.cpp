@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "scene/render_scene.h"
 #include "tools/output_file.h"
@@ -33,7 +34,12 @@ std::string RepeatedOutput(const RenderOptions& options) {
     const std::string& svg = *options.svgPath;
     const auto pngDescriptor = OutputFile::DescriptorOf(png);
     bool same = png == svg || (pngDescriptor && pngDescriptor == OutputFile::DescriptorOf(svg));
-    // Two names of one existing file, such as p.png and ./p.png.
+    // Two spellings of one name, such as p.png and ./p.png, or two names of one existing file.
+    std::error_code failed;
+    const auto normal = [&](const std::string& path) {
+        return std::filesystem::absolute(path, failed).lexically_normal();
+    };
+    same = same || normal(png) == normal(svg);
     struct stat a {}, b {};
     if (!same && stat(png.c_str(), &a) == 0 && stat(svg.c_str(), &b) == 0)
         same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
