@@ -54,7 +54,8 @@ int RunBatchFile(const std::string& path) {
 int Run(const std::vector<std::string>& args) {
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
-    if (options && options->batchPath) return CheckStandardOutput(RunBatchFile(*options->batchPath));
+    if (options && options->batchPath)
+        return CheckStandardOutput(RunBatchFile(*options->batchPath));
     if (options) error = kurvix::RepeatedOutput(*options);
     if (!options || !error.empty()) {
         Report(error);

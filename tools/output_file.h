@@ -68,7 +68,7 @@ class OutputFile {
     std::string name_;       // the target's name in that folder
     std::string temporary_;  // the temporary file's name there once it has one
     int fd_ = -1;
-    bool ownsFd_ = false;     // false for a descriptor of the process's own
+    bool ownsFd_ = false;       // false for a descriptor of the process's own
     bool temporaryFd_ = false;  // whether fd_ is a temporary file to be moved into place
     int failure_ = 0;
 };

@@ -10,9 +10,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,8 +135,9 @@ std::string RandomName() {
 int CreateNamed(int folder, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = RandomName();
-        const int fd = openat(folder, name.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        const int fd =
+            openat(folder, name.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -230,7 +231,8 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
 
     if (const auto descriptor = DescriptorOf(path)) {
         const int flags = fcntl(*descriptor, F_GETFL);
-        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return Refuse(error, "it is not open for writing");
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+            return Refuse(error, "it is not open for writing");
         fd_ = *descriptor;
         return true;
     }

@@ -40,7 +40,8 @@ std::string RepeatedOutput(const RenderOptions& options) {
         return std::filesystem::absolute(path, failed).lexically_normal();
     };
     same = same || normal(png) == normal(svg);
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (!same && stat(png.c_str(), &a) == 0 && stat(svg.c_str(), &b) == 0)
         same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     return same ? "--png and --svg name the same file " + QuotedName(svg) : std::string();
