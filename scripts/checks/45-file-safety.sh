@@ -7,8 +7,8 @@
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 render=${KURVIX_RENDER:-$root/build/tools/kurvix-render}
-if [[ $(id -u) -ne 0 ]]; then
-  echo "45-file-safety: needs root (it makes users and mount namespaces)"; exit 1
+if [[ $(id -u) -ne 0 ]]; then  # it makes users and mount namespaces
+  exec sudo --preserve-env=KURVIX_ROOT,KURVIX_RENDER,KURVIX_CHECK_COUNTS bash "$0" "$@"
 fi
 [[ -x $render ]] || { echo "no program $render"; exit 1; }
 "$root/scripts/install-deps.sh" packages passwd util-linux >/dev/null || exit 1
