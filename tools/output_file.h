@@ -14,7 +14,8 @@
 // process, which is written itself, in place and without truncating; a closed one is an error.
 // Under /dev, /proc and /sys (but for /dev/shm) no name is created, renamed or replaced: an
 // existing device or pipe is written in place, anything else there is refused. An existing
-// device or pipe elsewhere is written in place as well.
+// device or pipe elsewhere is written in place as well, unless it is another user's in a
+// sticky folder that everyone may write in (the kernel's rule for pipes there).
 
 #include <optional>
 #include <string>

@@ -188,6 +188,20 @@ int Adopt(int fd, int folder, const std::string& name, const struct stat& old) {
     return changed == 0 ? 0 : errno;
 }
 
+// Whether `name` belongs to neither the caller nor the owner of `folder`, a sticky folder that
+// everyone may write in (such as /tmp): the kernel's rule for links and pipes there.
+bool OthersInSharedFolder(int folder, const std::string& name) {
+    struct stat dir {
+    }, file{};
+    if (fstat(folder, &dir) != 0 || fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return shared && file.st_uid != geteuid() && file.st_uid != dir.st_uid;
+}
+
+// The standard descriptors that were closed when the process started.
+std::atomic<unsigned> g_closedAtStart{0};
+
 // Names of the system's devices and processes, where nothing is created or replaced.
 bool UnderSystemFolder(std::string_view path) {
     if (path.starts_with("/dev/shm/")) return false;
@@ -207,6 +221,7 @@ bool FolderIsSystemFolder(const std::string& folder) {
 void OutputFile::GuardStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        g_closedAtStart.fetch_or(1u << fd);
         // The write end of a pipe fails every read with EBADF, the read end every write.
         int ends[2];
         if (pipe(ends) != 0) continue;
@@ -231,7 +246,8 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
 
     if (const auto descriptor = DescriptorOf(path)) {
         const int flags = fcntl(*descriptor, F_GETFL);
-        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+        const bool closedAtStart = *descriptor <= 2 && (g_closedAtStart.load() >> *descriptor & 1);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || closedAtStart)
             return Refuse(error, "it is not open for writing");
         fd_ = *descriptor;
         return true;
@@ -264,7 +280,10 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
         case ELOOP:
             return Refuse(error, "it is a symbolic link; name the file it points to");
         case EEXIST:
-            // A device or a pipe is written in place.
+            // A device or a pipe is written in place, but not one that another user put in a
+            // shared folder, which could take the picture or keep the writer waiting.
+            if (OthersInSharedFolder(folder_, name_))
+                return Refuse(error, "it is another user's device or pipe in a shared folder");
             fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
             if (fd_ < 0) return Refuse(error, std::strerror(errno));
             ownsFd_ = true;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# kurvix-render's picture files between users and against the system's names: a link planted by
-# another user sends no picture anywhere, a replaced file keeps its owner and permissions (never
+# kurvix-render's picture files between users and against the system's names: a link or a pipe
+# planted by another user gets no picture, a replaced file keeps its owner and permissions (never
 # setuid), a file the caller may not write is refused, and in a mount namespace of its own with
 # a tmpfs on /dev, neither a closed /dev/stdout nor a full /dev/shm loses a file. Run as root: it
 # makes two users of its own and removes them again. KURVIX_RENDER may name another program.
@@ -63,6 +63,21 @@ step "a link planted by another user in a shared folder is refused (alice)" \
 echo 'system file' >"$work/system.conf"
 step "a link planted by another user in a shared folder is refused (root)" \
   planted_link "$work/system.conf" as_root
+
+planted_pipe() {  # another user's pipe in the shared folder, with that user reading it
+  local fifo=$work/shared/pipe.png stolen=$work/shared/stolen
+  rm -f "$fifo" "$stolen"
+  as "$mallory" mkfifo -m 0666 "$fifo"
+  as "$mallory" sh -c "cat '$fifo' >'$stolen'" &
+  local reader=$!
+  as "$alice" "$r" "${draw[@]}" --png "$fifo" >/dev/null 2>&1
+  local status=$?
+  # Ends the reader should it still wait, without waiting for one.
+  dd if=/dev/null of="$fifo" oflag=nonblock status=none 2>/dev/null
+  wait "$reader"
+  [[ $status -eq 1 && ! -s $stolen ]]
+}
+step "a pipe planted by another user in a shared folder gets no picture" planted_pipe
 
 owner_mode() { stat -c '%U:%G %a' "$1"; }
 replaced_keeps() {  # replaced_keeps WHO MODE EXPECTED-MODE: root or the owner replaces the file
