@@ -243,6 +243,10 @@ TEST_F(OutputFileTest, ASignalDuringTheWriteLeavesNothingBehind) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A signal ignored where the tests run (SIGINT in a background job) ends nothing.
+            struct sigaction inherited {};
+            sigaction(c.signal, nullptr, &inherited);
+            if (inherited.sa_handler == SIG_IGN) _exit(5);
             OutputFile::UseUnnamedTemporaries(c.unnamed);
             OutputFile file;
             std::string error;
@@ -253,6 +257,7 @@ TEST_F(OutputFileTest, ASignalDuringTheWriteLeavesNothingBehind) {
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 5) continue;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
             << c.unnamed << " " << c.signal << ": status " << status;
         EXPECT_EQ(Contents(target), "old");
