@@ -191,8 +191,8 @@ int Adopt(int fd, int folder, const std::string& name, const struct stat& old) {
 // Whether `name` belongs to neither the caller nor the owner of `folder`, a sticky folder that
 // everyone may write in (such as /tmp): the kernel's rule for links and pipes there.
 bool OthersInSharedFolder(int folder, const std::string& name) {
-    struct stat dir {
-    }, file{};
+    struct stat dir {};
+    struct stat file {};
     if (fstat(folder, &dir) != 0 || fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
