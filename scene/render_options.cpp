@@ -100,9 +100,10 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
         return fail("--size: a picture is at most " + std::to_string(kMaxPictureSide) +
                     " pixels wide and high");
     if (options.pngPath && PngRunBytes(options.width, options.height) > kMaxPngRunBytes)
-        return fail("--size too large for --png: it would take " +
-                    std::to_string(PngRunBytes(options.width, options.height) >> 20) +
-                    " MiB, the limit is " + std::to_string(kMaxPngRunBytes >> 20) + " MiB");
+        return fail(
+            "--size too large for --png: it would take " +
+            std::to_string((PngRunBytes(options.width, options.height) + (1 << 20) - 1) >> 20) +
+            " MiB, the limit is " + std::to_string(kMaxPngRunBytes >> 20) + " MiB");
     return options;
 }
 
