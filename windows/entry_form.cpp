@@ -6,7 +6,6 @@
 #include "windows/form/guarded.h"
 #include "windows/form/reading_order.h"
 #include "windows/info.h"
-#include "windows/kurvix.h"
 
 namespace {
 
@@ -16,6 +15,8 @@ std::array<TEntryForm*, std::size_t(kurvix::EntryWindow::Ellipse) + 1> registere
 TEntryForm*& Slot(kurvix::EntryWindow window) {
     return registered.at(static_cast<std::size_t>(window));
 }
+
+kurvix::DrawTarget* drawTarget = nullptr;
 
 }  // namespace
 
@@ -42,8 +43,12 @@ std::string TEntryForm::FieldText(std::size_t row) const {
     return fields_[row]->Text8();
 }
 
+void TEntryForm::SetDrawTarget(kurvix::DrawTarget* target) {
+    drawTarget = target;
+}
+
 void TEntryForm::Button1Click() {
-    Form1->PressDraw(window_, *this);
+    if (drawTarget) drawTarget->PressDraw(window_, *this);
 }
 
 void TEntryForm::RefuseField(std::size_t row) {

@@ -14,6 +14,7 @@
 
 #include "engine/plot/entry_windows.h"
 #include "engine/plot/plot_ports.h"
+#include "windows/draw_target.h"
 #include "windows/form/button.h"
 #include "windows/form/edit.h"
 #include "windows/form/form.h"
@@ -25,6 +26,9 @@ class TEntryForm : public TForm, public kurvix::EntryWindowActions {
 
     // The entry window constructed for `window`, while it exists; otherwise nullptr.
     static TEntryForm* Of(kurvix::EntryWindow window);
+    // What "Draw" of every entry window hands its window to (the main window); with none, "Draw"
+    // does nothing.
+    static void SetDrawTarget(kurvix::DrawTarget* target);
 
     kurvix::EntryWindow Window() const { return window_; }
     // The edit box of a row of the window's field table.
