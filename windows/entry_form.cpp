@@ -60,38 +60,57 @@ void TEntryForm::BringUpInfo() {
     InfoForm->SetVisible(true);
 }
 
-TLabel* TEntryForm::AddSymbol(const QString& name, QPoint designPosition, const QString& caption,
-                              std::string_view face, int designHeight) {
-    return Read(new TLabel(Client(), name, caption, kurvix::DesignFont(face, designHeight, Scale()),
-                           QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
-                           kurvix::clBlack));
+void TEntryForm::LayOut(std::initializer_list<FormulaPart> parts) {
+    for (const FormulaPart& part : parts) {
+        switch (part.kind) {
+            case FormulaPart::Kind::Symbol:
+                *part.label = AddSymbol(part);
+                break;
+            case FormulaPart::Kind::Bar:
+                *part.label = AddBar(part);
+                break;
+            case FormulaPart::Kind::Field:
+                *part.field = AddEdit(part);
+                break;
+            case FormulaPart::Kind::Draw:
+                *part.draw = AddDrawButton(part);
+                break;
+        }
+    }
 }
 
-TLabel* TEntryForm::AddBar(const QString& name, QPoint designPosition) {
-    auto* bar = new TLabel(Client(), name, QStringLiteral("_____"), WindowFont(),
-                           QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
-                           kurvix::clBlack);
+TLabel* TEntryForm::AddSymbol(const FormulaPart& part) {
+    return Read(
+        new TLabel(Client(), QString::fromLatin1(part.name), QString::fromUtf8(part.caption),
+                   kurvix::DesignFont(part.font.face, part.font.height, Scale()),
+                   QPoint(Scale()(part.design.x()), Scale()(part.design.y())), kurvix::clBlack));
+}
+
+TLabel* TEntryForm::AddBar(const FormulaPart& part) {
+    auto* bar =
+        new TLabel(Client(), QString::fromLatin1(part.name), QStringLiteral("_____"), WindowFont(),
+                   QPoint(Scale()(part.design.x()), Scale()(part.design.y())), kurvix::clBlack);
     // A screen reader reads the window as its formula: numerator "over" denominator, not
     // a row of underscores.
     bar->setAccessibleName(QStringLiteral("over"));
     return Read(bar);
 }
 
-TEdit* TEntryForm::AddEdit(std::size_t row, QRect designBounds) {
-    const kurvix::EntryField& field = kurvix::FieldsOf(window_)[row];
+TEdit* TEntryForm::AddEdit(const FormulaPart& part) {
+    const kurvix::EntryField& field = kurvix::FieldsOf(window_)[part.row];
     auto* edit = new TEdit(
         Client(), QString::fromLatin1(field.name.data(), qsizetype(field.name.size())),
         QString::fromLatin1(field.initialText.data(), qsizetype(field.initialText.size())));
     edit->setAccessibleName(
         QString::fromUtf8(field.accessibleName.data(), qsizetype(field.accessibleName.size())));
-    edit->setGeometry(Scale()(designBounds));
-    fields_[row] = edit;
+    edit->setGeometry(Scale()(part.design));
+    fields_[part.row] = edit;
     return Read(edit);
 }
 
-TButton* TEntryForm::AddDrawButton(QRect designBounds) {
+TButton* TEntryForm::AddDrawButton(const FormulaPart& part) {
     auto* button = new TButton(Client(), QStringLiteral("Button1"), QStringLiteral("Draw"));
-    button->setGeometry(Scale()(designBounds));
+    button->setGeometry(Scale()(part.design));
     QObject::connect(button, &QPushButton::clicked, this,
                      kurvix::Guarded([this] { Button1Click(); }));
     return Read(button);

@@ -5,6 +5,9 @@
 // windows are kept from bottom to top as they were last raised or activated: that order decides
 // which window takes the activation when the active one is hidden, and which windows a hidden or
 // moved window uncovers (those below it).
+// Each window keeps every control of its design as a member named as designed, also those that
+// nothing reads once the window is built (the formula labels, the menu's separator N1): a
+// reader finds every control of the design under its name.
 
 #include <QFont>
 #include <QMargins>
