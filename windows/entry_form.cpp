@@ -119,7 +119,7 @@ TButton* TEntryForm::AddDrawButton(const FormulaPart& part) {
 template <typename Control>
 Control* TEntryForm::Read(Control* control) {
     readingOrder_.push_back(control);
-    SetReadingOrder(Client(), readingOrder_);
+    kurvix::SetReadingOrder(Client(), readingOrder_);
     return control;
 }
 

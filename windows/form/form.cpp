@@ -89,7 +89,7 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     setAttribute(Qt::WA_QuitOnClose, false);
     // A new window starts at the bottom.
     Stack().insert(Stack().begin(), this);
-    SetWindowRole(this, borderStyle_ == TFormBorderStyle::bsDialog);
+    kurvix::SetWindowRole(this, borderStyle_ == TFormBorderStyle::bsDialog);
     // A poDefault window is never moved before its first showing: the window system places it.
 }
 
