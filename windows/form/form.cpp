@@ -96,7 +96,8 @@ void TForm::ShowForm() {
         if (firstShowing && position_ == TPosition::poScreenCenter) {
             CentreByFinalFrame();
         } else if (firstShowing && kurvix::PlacesUnreported()) {
-            kurvix::WaitUntilPlaced(*this);  // where the manager really put it, as for Form1
+            // Where the manager really put it, as for the main window.
+            kurvix::WaitUntilPlaced(*this);
         }
     }
 }

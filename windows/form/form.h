@@ -3,6 +3,7 @@
 // window rules the program relies on — showing and hiding, outer frame and client area, first
 // placement, closing, activation and focus. Each window has its place in the program's stack of
 // windows (window_stack.h), which repaints what a hidden or moved window uncovers.
+//
 // Each window keeps every control of its design as a member named as designed, also those that
 // nothing reads once the window is built (the formula labels, the menu's separator N1): a
 // reader finds every control of the design under its name.
