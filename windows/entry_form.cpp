@@ -60,6 +60,25 @@ void TEntryForm::BringUpInfo() {
     InfoForm->SetVisible(true);
 }
 
+TEntryForm::FormulaPart TEntryForm::Symbol(TLabel*& label, const char* name, QPoint design,
+                                           const char* caption, SymbolFont font) {
+    return {FormulaPart::Kind::Symbol, &label, nullptr, nullptr, name, caption, font, 0,
+            QRect(design, QSize())};
+}
+
+TEntryForm::FormulaPart TEntryForm::Bar(TLabel*& label, const char* name, QPoint design) {
+    return {FormulaPart::Kind::Bar, &label, nullptr, nullptr, name, nullptr, {}, 0,
+            QRect(design, QSize())};
+}
+
+TEntryForm::FormulaPart TEntryForm::Field(TEdit*& field, std::size_t row, QRect design) {
+    return {FormulaPart::Kind::Field, nullptr, &field, nullptr, nullptr, nullptr, {}, row, design};
+}
+
+TEntryForm::FormulaPart TEntryForm::Draw(TButton*& button, QRect design) {
+    return {FormulaPart::Kind::Draw, nullptr, nullptr, &button, nullptr, nullptr, {}, 0, design};
+}
+
 void TEntryForm::LayOut(std::initializer_list<FormulaPart> parts) {
     for (const FormulaPart& part : parts) {
         switch (part.kind) {

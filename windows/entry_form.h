@@ -71,26 +71,15 @@ class TEntryForm : public TForm, public kurvix::EntryWindowActions {
     };
     // A symbol of the formula, black, in a font of its own.
     static FormulaPart Symbol(TLabel*& label, const char* name, QPoint design, const char* caption,
-                              SymbolFont font) {
-        return {FormulaPart::Kind::Symbol, &label, nullptr, nullptr, name, caption, font, 0,
-                QRect(design, QSize())};
-    }
+                              SymbolFont font);
     // A fraction bar: a row of underscores in the window font, shown in the gap between a
     // numerator box and its denominator box. Assistive technology reads it as "over".
-    static FormulaPart Bar(TLabel*& label, const char* name, QPoint design) {
-        return {FormulaPart::Kind::Bar, &label, nullptr, nullptr, name, nullptr, {}, 0,
-                QRect(design, QSize())};
-    }
+    static FormulaPart Bar(TLabel*& label, const char* name, QPoint design);
     // The edit box of a row of this window's field table; its name, text and accessible name
     // come with the row.
-    static FormulaPart Field(TEdit*& field, std::size_t row, QRect design) {
-        return {
-            FormulaPart::Kind::Field, nullptr, &field, nullptr, nullptr, nullptr, {}, row, design};
-    }
-    static FormulaPart Draw(TButton*& button, QRect design) {
-        return {
-            FormulaPart::Kind::Draw, nullptr, nullptr, &button, nullptr, nullptr, {}, 0, design};
-    }
+    static FormulaPart Field(TEdit*& field, std::size_t row, QRect design);
+    // "Draw", which hands the window to the draw target.
+    static FormulaPart Draw(TButton*& button, QRect design);
 
     // `windowFontHeight` is the height of the window font in design pixels at `designPpi`.
     TEntryForm(kurvix::EntryWindow window, const QString& caption, int designPpi,

@@ -1,7 +1,9 @@
 // Not a test: saves what each of the program's eight windows shows, as PNG files in the folder
 // named by KURVIX_GRAB_DIR, so that a change meant to leave the windows as they are can be
 // checked pixel for pixel against the build before it. The main window shows the example
-// parabola y = x² - 3x + 2 and the info window its report.
+// parabola y = x² - 3x + 2 and the info window its report. For instance
+//   KURVIX_GRAB_DIR=/tmp/after build/tests/windows/windows_grabs
+//   compare -metric AE /tmp/before/Form1.png /tmp/after/Form1.png null:   (ImageMagick; 0)
 
 #include <QAction>
 #include <QApplication>
