@@ -3,8 +3,8 @@
 # xfwm4 (Xfce), metacity (GNOME Flashback) and mutter (GNOME on X11), read from what each
 # manager announces (tests/e2e/window_rules_e2e.py); and the end-to-end desktop test
 # (tests/e2e/parabola_e2e.py) under xfwm4 besides openbox (ctest runs it there); under metacity
-# and mutter its About box, opened with the mouse, is at times not centred (README, "Desktops
-# tested"), so it does not run there.
+# and mutter its About box, opened with the mouse, is at times not centred (docs/desktops.md,
+# "Desktops tested"), so it does not run there.
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 "$root/scripts/install-deps.sh" test || exit 1
