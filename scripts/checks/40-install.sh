@@ -208,8 +208,11 @@ man_pages_read() {
 render_options_documented() {
   local text option ok=0
   text=$(MANWIDTH=200 man -l "$1/share/man/man1/kurvix-render.1.gz" 2>/dev/null | col -b)
-  for option in $(grep -o 'arg == "--[a-z-]*"' "$root/tools/render_options.cpp" | grep -o -- '--[a-z-]*'); do
-    grep -qE "^ +$option( |$)" <<<"$text" || { echo "kurvix-render.1 does not explain $option"; ok=1; }
+  local options
+  options=$(grep -o 'RenderOption{"--[a-z-]*"' "$root/scene/render_options.cpp" | grep -o -- '--[a-z-]*')
+  [[ -n $options ]] || { echo "no options found in scene/render_options.cpp"; return 1; }
+  for option in $options; do
+    grep -qE "^ +(-[a-z], )?$option( |$)" <<<"$text" || { echo "kurvix-render.1 does not explain $option"; ok=1; }
   done
   return $ok
 }
