@@ -54,22 +54,37 @@ int RunBatchFile(const std::string& path) {
 int Run(const std::vector<std::string>& args) {
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
+    if (options && (options->help || options->version)) {
+        std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
+                   stdout);
+        return CheckStandardOutput(kurvix::kRenderOk);
+    }
     if (options && options->batchPath)
         return CheckStandardOutput(RunBatchFile(*options->batchPath));
     if (options) error = kurvix::RepeatedOutput(*options);
     if (!options || !error.empty()) {
         Report(error);
+        std::fprintf(stderr, "%sTry 'kurvix-render --help' for more.\n",
+                     kurvix::RenderUsage().c_str());
         return kurvix::kRenderBadUsage;
     }
     // With the picture on standard output, the scene's lines go to standard error.
     std::FILE* const lines = kurvix::PictureToStandardOutput(*options) ? stderr : stdout;
+    bool printed = false;
     const int status = kurvix::RenderAndWrite(
         *options,
-        [lines](std::string_view line) {
+        [lines, &printed](std::string_view line) {
             std::fwrite(line.data(), 1, line.size(), lines);
             std::fputc('\n', lines);
+            printed = true;
         },
         Report);
+    // A scene may print no line at all (a line, an ellipse): silence is not taken for a fault.
+    if (!printed && !kurvix::WritesPicture(*options))
+        std::fputs(
+            "kurvix-render: the scene was drawn and printed nothing; --png, --svg or --ops "
+            "give its picture or its drawing\n",
+            stderr);
     return CheckStandardOutput(status);
 }
 

@@ -280,7 +280,7 @@ TEST_F(RenderFiles, OneFileForBothPicturesIsBadUsage) {
         const Outcome outcome = Render({"--figure", "line", "--png", png, "--svg", svg});
         EXPECT_EQ(outcome.status, 2) << png << " " << svg;
         EXPECT_TRUE(outcome.lines.empty());
-        ASSERT_EQ(outcome.errors.size(), 1u);
+        ASSERT_FALSE(outcome.errors.empty());  // the fault, then the usage lines
         EXPECT_EQ(outcome.errors[0],
                   "kurvix-render: --png and --svg name the same file '" + svg + "'");
     }
@@ -302,7 +302,8 @@ TEST_F(RenderFiles, MessagesStayOneLineWhateverTheNames) {
     EXPECT_EQ(batched.status, 2);
     EXPECT_EQ(batched.errors,
               (std::vector<std::string>{
-                  "kurvix-render: line 1: unknown figure 'circ\\x00le'",
+                  "kurvix-render: line 1: unknown figure 'circ\\x00le'; choose parabola, "
+                  "fracparabola, line, fracline or ellipse",
                   "kurvix-render: line 2: cannot write 'a\\x00b': a file name cannot hold a NUL "
                   "byte"}));
 }
@@ -325,7 +326,7 @@ TEST_F(RenderFiles, SizesThatCannotBeWrittenAreRefusedBeforeDrawing) {
         const Outcome outcome = Render({"--figure", "line", "--size", c.size, "--png", target});
         EXPECT_EQ(outcome.status, 2) << c.size;
         EXPECT_TRUE(outcome.lines.empty()) << c.size << ": nothing is drawn";
-        ASSERT_EQ(outcome.errors.size(), 1u) << c.size;
+        ASSERT_FALSE(outcome.errors.empty()) << c.size;
         EXPECT_NE(outcome.errors[0].find(c.says), std::string::npos) << outcome.errors[0];
         EXPECT_EQ(Contents(target), "kept") << c.size;
     }
@@ -359,7 +360,8 @@ TEST_F(RenderFiles, BatchRunsEachLineAndReportsBadOnesByNumber) {
                       "7: INFO:", "7: ERROR Floating point division by zero."}));
         EXPECT_EQ(outcome.errors,
                   (std::vector<std::string>{
-                      "kurvix-render: line 4: unknown figure 'circle'",
+                      "kurvix-render: line 4: unknown figure 'circle'; choose parabola, "
+                      "fracparabola, line, fracline or ellipse",
                       "kurvix-render: line 5: unclosed \" quote",
                       "kurvix-render: line 8: --batch cannot be used in a batch line",
                       "kurvix-render: line 9: cannot write '/dev/full': No space left on device"}));
