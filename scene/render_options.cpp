@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace kurvix {
 namespace {
@@ -37,7 +39,42 @@ bool ParseSize(const std::string& text, int& width, int& height) {
            ParsePositive(std::string_view(text).substr(x + 1), height);
 }
 
+// A positive decimal number without sign or exponent, as lengths are written.
+bool ParsePositiveDecimal(std::string_view text, double& value) {
+    if (text.empty() || text.size() > 32) return false;
+    std::size_t digits = 0, points = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size() && value > 0;
+}
+
 }  // namespace
+
+std::optional<PaperLength> ParsePaperLength(std::string_view text) {
+    using Unit = PaperLength::Unit;
+    static constexpr std::pair<std::string_view, Unit> kUnits[] = {{"cm", Unit::Centimetre},
+                                                                   {"mm", Unit::Millimetre},
+                                                                   {"in", Unit::Inch},
+                                                                   {"pt", Unit::Point},
+                                                                   {"px", Unit::Pixel}};
+    for (const auto& [suffix, unit] : kUnits) {
+        if (text.size() <= suffix.size() || !text.ends_with(suffix)) continue;
+        PaperLength length;
+        length.unit = unit;
+        if (!ParsePositiveDecimal(text.substr(0, text.size() - suffix.size()), length.value))
+            return std::nullopt;
+        return length;
+    }
+    return std::nullopt;
+}
 
 std::int64_t PngRunBytes(std::int64_t width, std::int64_t height) {
     // 4 bytes a pixel for the frame; a row of 4-byte pixels for the waiting fill; one index row
@@ -51,6 +88,7 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
                                                 std::string& error, bool inBatch) {
     RenderOptions options;
     bool haveFigure = false;
+    const char* worksheetOnly = nullptr;  // the last option that only a worksheet takes
     const auto fail = [&](std::string message) {
         error = std::move(message);
         return std::nullopt;
@@ -82,6 +120,28 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
         } else if (arg == "--svg") {
             if (!hasValue) return fail("--svg needs a file name");
             options.svgPath = args[++i];
+        } else if (arg == "--style") {
+            if (!hasValue) return fail("--style needs exact or worksheet");
+            const std::string& style = args[++i];
+            if (style == "exact")
+                options.style = RenderStyle::Exact;
+            else if (style == "worksheet")
+                options.style = RenderStyle::Worksheet;
+            else
+                return fail("unknown style '" + style + "' (exact or worksheet)");
+        } else if (arg == "--pdf") {
+            if (!hasValue) return fail("--pdf needs a file name");
+            options.pdfPath = args[++i];
+            worksheetOnly = "--pdf";
+        } else if (arg == "--unit") {
+            const auto unit = hasValue ? ParsePaperLength(args[++i]) : std::nullopt;
+            if (!unit) return fail("--unit takes a length such as 1cm, 5mm, 0.5in, 12pt or 40px");
+            options.unit = *unit;
+            worksheetOnly = "--unit";
+        } else if (arg == "--dpi") {
+            if (!hasValue || !ParsePositive(args[++i], options.dpi) || options.dpi > 4800)
+                return fail("--dpi takes a whole number from 1 to 4800");
+            worksheetOnly = "--dpi";
         } else if (arg == "--batch") {
             if (inBatch) return fail("--batch cannot be used in a batch line");
             if (!hasValue) return fail("--batch needs a file name or -");
@@ -95,6 +155,10 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
     if (!haveFigure) return fail("--figure is required");
     if (options.fields.size() > FieldsOf(options.window).size())
         return fail("too many --field texts for this figure");
+    if (worksheetOnly && options.style != RenderStyle::Worksheet)
+        return fail(std::string(worksheetOnly) + " draws a worksheet: it needs --style worksheet");
+    // A worksheet's size follows from --unit and --dpi; it is checked where it is drawn.
+    if (options.style == RenderStyle::Worksheet) return options;
     if ((options.pngPath || options.svgPath) &&
         std::max(options.width, options.height) > kMaxPictureSide)
         return fail("--size: a picture is at most " + std::to_string(kMaxPictureSide) +

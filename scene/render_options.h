@@ -2,17 +2,28 @@
 // The command line of kurvix-render:
 //   kurvix-render --figure parabola|fracparabola|line|fracline|ellipse [--field TEXT]...
 //                 [--size WxH] [--repaint] [--ops] [--png FILE] [--svg FILE]
+//                 [--style exact|worksheet] [--pdf FILE] [--unit LENGTH] [--dpi N]
 //   kurvix-render --batch FILE|-
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/plot/entry_windows.h"
 
 namespace kurvix {
+
+// The frame as the program shows it, or the picture for paper made of the same figure.
+enum class RenderStyle { Exact, Worksheet };
+
+// A length on paper as given: a positive number and its unit.
+struct PaperLength {
+    double value = 1;
+    enum class Unit { Centimetre, Millimetre, Inch, Point, Pixel } unit = Unit::Centimetre;
+};
 
 struct RenderOptions {
     EntryWindow window = EntryWindow::Parabel;
@@ -24,7 +35,16 @@ struct RenderOptions {
     std::optional<std::string> pngPath;
     std::optional<std::string> svgPath;
     std::optional<std::string> batchPath;  // "-" for standard input; then nothing else is set
+    RenderStyle style = RenderStyle::Exact;
+    // Worksheets only: a PDF file, the length of one unit of the plane on paper, and the
+    // resolution of the PNG.
+    std::optional<std::string> pdfPath;
+    PaperLength unit;
+    int dpi = 300;
 };
+
+// "1cm", "5mm", "0.5in", "12pt", "40px": a positive number followed by its unit.
+std::optional<PaperLength> ParsePaperLength(std::string_view text);
 
 // The memory a run with a PNG takes at its peak beyond the program itself, for a frame of this
 // size: the frame's pixels and the rows the drawing and the encoder keep.

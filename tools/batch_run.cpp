@@ -20,17 +20,19 @@ bool ReadLine(std::FILE* in, std::string& line) {
 
 }  // namespace
 
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets,
+             long firstLine) {
     int status = kRenderOk;
     std::string line;
-    for (long number = 1; ReadLine(in, line); ++number) {
+    const auto reportLine = [&](long number, const std::string& message) {
+        // Keeps the order of the two streams when both go to one terminal or file.
+        std::fflush(out);
+        std::fprintf(err, "kurvix-render: line %ld: %s\n", number, message.c_str());
+    };
+    for (long number = firstLine; ReadLine(in, line); ++number) {
         if (IsBlankSceneLine(line)) continue;
         const std::string prefix = std::to_string(number) + ": ";
-        const auto report = [&](const std::string& message) {
-            // Keeps the order of the two streams when both go to one terminal or file.
-            std::fflush(out);
-            std::fprintf(err, "kurvix-render: line %ld: %s\n", number, message.c_str());
-        };
+        const auto report = [&](const std::string& message) { reportLine(number, message); };
         std::string error;
         const auto words = SplitSceneLine(line, error);
         const auto options =
@@ -40,16 +42,21 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
             status = std::max(status, kRenderBadUsage);
             continue;
         }
-        const int result = RenderAndWrite(
-            *options,
-            [&](std::string_view text) {
-                std::fwrite(prefix.data(), 1, prefix.size(), out);
-                std::fwrite(text.data(), 1, text.size(), out);
-                std::fputc('\n', out);
-            },
-            report);
+        const auto print = [&](std::string_view text) {
+            std::fwrite(prefix.data(), 1, prefix.size(), out);
+            std::fwrite(text.data(), 1, text.size(), out);
+            std::fputc('\n', out);
+        };
+        if (options->style == RenderStyle::Worksheet && !worksheets.render && worksheets.handOver) {
+            std::fflush(out);
+            return std::max(status, worksheets.handOver(number, line, in));
+        }
+        const int result = options->style == RenderStyle::Worksheet && worksheets.render
+                               ? worksheets.render(number, *options, print, reportLine)
+                               : RenderAndWrite(*options, print, report);
         status = std::max(status, result);
     }
+    if (worksheets.finish) status = std::max(status, worksheets.finish(reportLine));
     if (std::ferror(in)) {
         std::fflush(out);
         std::fprintf(err, "kurvix-render: reading the batch failed\n");

@@ -10,6 +10,7 @@
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
 #include "tools/render_run.h"
+#include "tools/worksheet_handover.h"
 
 namespace {
 
@@ -42,10 +43,14 @@ int main(int argc, char** argv) {
                          std::strerror(errno));
             return kurvix::kRenderBadUsage;
         }
-        const int status = kurvix::RunBatch(in, stdout, stderr);
+        kurvix::WorksheetLines worksheets;
+        worksheets.handOver = kurvix::HandOverBatch;
+        const int status = kurvix::RunBatch(in, stdout, stderr, worksheets);
         if (!standardInput) std::fclose(in);
         return CheckStandardOutput(status);
     }
+
+    if (options->style == kurvix::RenderStyle::Worksheet) return kurvix::RunWorksheetInstead(argv);
 
     const int status = kurvix::RenderAndWrite(
         *options,

@@ -14,6 +14,8 @@ namespace kurvix {
 constexpr int kRenderOk = 0;
 constexpr int kRenderWriteFailed = 1;
 constexpr int kRenderBadUsage = 2;
+// A worksheet asked for a figure that "Draw" refused or failed on: no worksheet was written.
+constexpr int kRenderNoFigure = 3;
 
 // Runs the scene, sending its lines to `out` and any failure to write a picture, as a one-line
 // message, to `fail`; kRenderOk or kRenderWriteFailed.
