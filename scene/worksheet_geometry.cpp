@@ -118,9 +118,11 @@ std::vector<std::vector<CubicPiece>> EllipseRuns(double rx, double ry, const Pla
         const int count = std::max(1, int(std::ceil((t1 - t0) / angle)));
         const double step = (t1 - t0) / count;
         const double k = 4.0 / 3 * std::tan(step / 4);
+        PlanePoint p3 = point(t0);
         for (int j = 0; j < count; ++j) {
-            const double u0 = t0 + j * step, u1 = j + 1 == count ? t1 : u0 + step;
-            const PlanePoint p0 = point(u0), p3 = point(u1);
+            const double u0 = t0 + j * step, u1 = j + 1 == count ? t1 : t0 + (j + 1) * step;
+            const PlanePoint p0 = p3;  // the pieces of a run meet exactly
+            p3 = point(u1);
             // The tangents of the stretched circle: (−rx·sin t, ry·cos t).
             const PlanePoint p1{p0.x - k * rx * std::sin(u0), p0.y + k * ry * std::cos(u0)};
             const PlanePoint p2{p3.x + k * rx * std::sin(u1), p3.y - k * ry * std::cos(u1)};
