@@ -290,5 +290,23 @@ TEST_F(Worksheet, BatchLinesNamingOnePdfMakeItsPages) {
     }
 }
 
+TEST_F(Worksheet, OnlyWorksheetsLoadCairoPangoAndFontconfig) {
+    // What the dynamic loader opens, as it tells it; a statically linked kurvix-render opens
+    // nothing, the worksheet program it hands over to opens the libraries.
+    const auto loaded = [&](const std::string& args) {
+        Shell("cd " + dir_.string() + " && LD_DEBUG=files " KURVIX_RENDER " " + args +
+              " >/dev/null 2>" + File("loader"));
+        std::ifstream in(File("loader"));
+        const std::string log{std::istreambuf_iterator<char>(in), {}};
+        return log.find("libcairo") != std::string::npos ||
+               log.find("libpango") != std::string::npos ||
+               log.find("libfontconfig") != std::string::npos;
+    };
+    EXPECT_FALSE(loaded("--figure line --png frame.png --svg frame.svg"));
+    std::ofstream(File("batch.txt")) << "--figure line --png frame.png\n";
+    EXPECT_FALSE(loaded("--batch - <batch.txt"));
+    EXPECT_TRUE(loaded("--figure line --style worksheet --png sheet.png"));
+}
+
 }  // namespace
 }  // namespace kurvix
