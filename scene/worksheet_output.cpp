@@ -4,11 +4,13 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "scene/worksheet_draw.h"
 #include "scene/worksheet_page.h"
+#include "scene/worksheet_png.h"
 
 namespace kurvix {
 namespace {
@@ -74,18 +76,24 @@ std::string CheckWorksheetSize(const WorksheetSize& size, const WorksheetFigure&
 std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize& size,
                               const ByteSink& sink) {
     const WorksheetPage page = PageFor(figure, size, true);
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_RGB24, int(Pixels(page.width, size.dpi)), int(Pixels(page.height, size.dpi)));
+    const int width = int(Pixels(page.width, size.dpi)),
+              height = int(Pixels(page.height, size.dpi));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, size.dpi / 72.0, size.dpi / 72.0);
     DrawWorksheet(cr, page, figure);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
-    if (status == CAIRO_STATUS_SUCCESS)
-        status =
-            cairo_surface_write_to_png_stream(surface, WriteToSink, const_cast<ByteSink*>(&sink));
+    std::string error;
+    if (status != CAIRO_STATUS_SUCCESS)
+        error = Failure(status);
+    else {
+        cairo_surface_flush(surface);
+        WriteRgbPng(cairo_image_surface_get_data(surface), width, height,
+                    cairo_image_surface_get_stride(surface), sink);
+    }
     cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS ? std::string() : Failure(status);
+    return error;
 }
 
 std::string WriteWorksheetSvg(const WorksheetFigure& figure, const WorksheetSize& size,
