@@ -1,5 +1,9 @@
 #include "app/startup.h"
 
+#include <QApplication>
+
+#include "app/program_icon.h"
+
 #include "windows/about.h"
 #include "windows/ellipse.h"
 #include "windows/form/application.h"
@@ -15,6 +19,8 @@ namespace kurvix {
 void StartUp(TApplication& application) {
     application.Initialize();
     application.SetTitle(QStringLiteral("Kurvix"));
+    // Every window without an icon of its own shows the program's.
+    QApplication::setWindowIcon(ProgramIcon());
     application.CreateForm(Form1);
     application.CreateForm(ParabelForm);
     application.CreateForm(FParabelForm);

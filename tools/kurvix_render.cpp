@@ -31,8 +31,14 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
+        std::fprintf(stderr, "kurvix-render: %s\n%sTry 'kurvix-render --help' for more.\n",
+                     error.c_str(), kurvix::RenderUsage().c_str());
         return kurvix::kRenderBadUsage;
+    }
+    if (options->help || options->version) {
+        std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
+                   stdout);
+        return CheckStandardOutput(kurvix::kRenderOk);
     }
 
     if (options->batchPath) {
@@ -52,14 +58,22 @@ int main(int argc, char** argv) {
 
     if (options->style == kurvix::RenderStyle::Worksheet) return kurvix::RunWorksheetInstead(argv);
 
+    bool printed = false;
     const int status = kurvix::RenderAndWrite(
         *options,
-        [](std::string_view line) {
+        [&printed](std::string_view line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
+            printed = true;
         },
         [](const std::string& message) {
             std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
         });
+    // A scene may print no line at all (a line, an ellipse): silence is not taken for a fault.
+    if (!printed && !kurvix::WritesPicture(*options))
+        std::fputs(
+            "kurvix-render: the scene was drawn and printed nothing; --png, --svg or --ops "
+            "give its picture or its drawing\n",
+            stderr);
     return CheckStandardOutput(status);
 }
