@@ -39,6 +39,11 @@ const std::vector<OptionCase>& OptionCases() {
         {"--ops", nullptr, [](const auto& o) { return o.ops; }},
         {"--png", "-", [](const auto& o) { return o.pngPath == "-" && !o.svgPath; }},
         {"--svg", "a b.svg", [](const auto& o) { return o.svgPath == "a b.svg" && !o.pngPath; }},
+        {"--style", "worksheet", [](const auto& o) { return o.style == RenderStyle::Worksheet; }},
+        {"--pdf", "sheet.pdf", [](const auto& o) { return o.pdfPath == "sheet.pdf"; }},
+        {"--unit", "0.5in",
+         [](const auto& o) { return o.unit.value == 0.5 && o.unit.unit == PaperLength::Unit::Inch; }},
+        {"--dpi", "600", [](const auto& o) { return o.dpi == 600; }},
         {"--batch", "-", [](const auto& o) { return o.batchPath == "-"; }},
         {"--help", nullptr, [](const auto& o) { return o.help && !o.version; }},
         {"--version", nullptr, [](const auto& o) { return o.version && !o.help; }},
@@ -58,6 +63,9 @@ TEST(RenderOptionTable, EveryOptionIsTakenInBothForms) {
         EXPECT_EQ(c->value == nullptr, row.valueName.empty()) << row.name;
         std::vector<std::string> lead;
         if (!StandsAlone(row.name) && row.name != "--figure") lead = {"--figure", "line"};
+        // Options that only a worksheet takes come with its style.
+        if (row.name == "--pdf" || row.name == "--unit" || row.name == "--dpi")
+            lead.insert(lead.end(), {"--style", "worksheet"});
         std::vector<std::vector<std::string>> forms;
         if (c->value) {
             forms.push_back(lead), forms.back().insert(forms.back().end(), {c->option, c->value});
