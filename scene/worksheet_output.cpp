@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "scene/worksheet_draw.h"
 #include "scene/worksheet_page.h"
@@ -53,12 +55,11 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-}  // namespace
-
-std::string CheckWorksheetSize(const WorksheetSize& size, const WorksheetFigure& figure, bool png) {
-    const WorksheetPage page = PageFor(figure, size, png);
+// Empty when a page of this size can be drawn as a PNG at `dpi` (`png`) or as a page of a
+// PDF or SVG; otherwise why not.
+std::string SizeError(const WorksheetPage& page, int dpi, bool png) {
     if (png) {
-        const long w = Pixels(page.width, size.dpi), h = Pixels(page.height, size.dpi);
+        const long w = Pixels(page.width, dpi), h = Pixels(page.height, dpi);
         if (std::max(w, h) > kMaxWorksheetSide || (long long)w * h > kMaxWorksheetPixels)
             return "the worksheet would be " + std::to_string(w) + "x" + std::to_string(h) +
                    " pixels; a PNG is at most " + std::to_string(kMaxWorksheetSide) +
@@ -73,32 +74,54 @@ std::string CheckWorksheetSize(const WorksheetSize& size, const WorksheetFigure&
     return {};
 }
 
+}  // namespace
+
+std::string CheckWorksheetSize(const WorksheetSize& size, bool png) {
+    return SizeError(LayOutPage(size.plane, UnitPoints(size.unit, size.dpi, png), 0), size.dpi,
+                     png);
+}
+
 std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize& size,
                               const ByteSink& sink) {
     const WorksheetPage page = PageFor(figure, size, true);
-    const int width = int(Pixels(page.width, size.dpi)),
-              height = int(Pixels(page.height, size.dpi));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, size.dpi / 72.0, size.dpi / 72.0);
+    if (std::string error = SizeError(page, size.dpi, true); !error.empty()) return error;
+    // Drawn once as vector operations, then played back strip by strip into the pixels.
+    const cairo_rectangle_t extents{0, 0, page.width, page.height};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents);
+    cairo_t* cr = cairo_create(recording);
     DrawWorksheet(cr, page, figure);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
-    std::string error;
-    if (status != CAIRO_STATUS_SUCCESS)
-        error = Failure(status);
-    else {
-        cairo_surface_flush(surface);
-        WriteRgbPng(cairo_image_surface_get_data(surface), width, height,
-                    cairo_image_surface_get_stride(surface), sink);
+    if (status == CAIRO_STATUS_SUCCESS) {
+        const double scale = size.dpi / 72.0;
+        const int width = int(Pixels(page.width, size.dpi));
+        WriteRgbPng(
+            width, int(Pixels(page.height, size.dpi)),
+            [&](int first, int rows, unsigned char* pixels, int stride) {
+                cairo_surface_t* strip = cairo_image_surface_create_for_data(
+                    pixels, CAIRO_FORMAT_RGB24, width, rows, stride);
+                cairo_t* s = cairo_create(strip);
+                cairo_set_source_rgb(s, 1, 1, 1);
+                cairo_paint(s);
+                cairo_translate(s, 0, -first);
+                cairo_scale(s, scale, scale);
+                cairo_set_source_surface(s, recording, 0, 0);
+                cairo_paint(s);
+                if (status == CAIRO_STATUS_SUCCESS) status = cairo_status(s);
+                cairo_destroy(s);
+                cairo_surface_finish(strip);
+                cairo_surface_destroy(strip);
+            },
+            sink);
     }
-    cairo_surface_destroy(surface);
-    return error;
+    cairo_surface_destroy(recording);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : Failure(status);
 }
 
 std::string WriteWorksheetSvg(const WorksheetFigure& figure, const WorksheetSize& size,
                               const ByteSink& sink) {
     const WorksheetPage page = PageFor(figure, size, false);
+    if (std::string error = SizeError(page, size.dpi, false); !error.empty()) return error;
     std::string document;
     cairo_surface_t* surface =
         cairo_svg_surface_create_for_stream(AppendToString, &document, page.width, page.height);

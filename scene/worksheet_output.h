@@ -29,8 +29,9 @@ inline constexpr long long kMaxWorksheetPixels = 128LL << 20;
 inline constexpr double kMaxPageSide = 14400;
 
 // Empty when a worksheet of this size can be drawn as a PNG (`png`) or as a page; otherwise the
-// one-line reason, before anything is drawn.
-std::string CheckWorksheetSize(const WorksheetSize& size, const WorksheetFigure& figure, bool png);
+// one-line reason, before anything is drawn. A caption wider than the plane may still make the
+// page too large, which the writing reports.
+std::string CheckWorksheetSize(const WorksheetSize& size, bool png);
 
 // Each writes the whole file to `sink`; empty, or the one-line message of a failure.
 std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize& size,

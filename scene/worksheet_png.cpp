@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,51 +33,54 @@ void Chunk(const std::function<void(std::string_view)>& sink, const char* type,
     sink(tail);
 }
 
-struct Band {
-    int first = 0, last = 0;  // rows [first, last)
+constexpr int kStripRows = 64;
+
+// One strip of rows: drawn into `pixels`, then filtered and deflated into `deflated`.
+struct Strip {
+    int first = 0, rows = 0;
+    unsigned char* pixels = nullptr;
+    std::vector<unsigned char> above;  // the row above the strip, as RGB; zeros for the first
     std::string deflated;
     uLong adler = 1;
     uLong length = 0;  // of the filtered rows
 };
 
-// Filters the band's rows with "up" (each byte less the one above it, which makes the many
-// repeated rows of a worksheet zeros) and deflates them as a piece of the stream; the last band
-// ends it. One row at a time: fresh memory costs more than compressing does.
-void Compress(Band& band, const unsigned char* pixels, int width, int stride, bool final) {
-    const std::size_t rowBytes = std::size_t(width) * 3 + 1;
-    std::vector<unsigned char> above(rowBytes, 0), current(rowBytes), row(rowBytes);
-    const auto rgb = [&](int y, std::vector<unsigned char>& out) {
-        const auto* words =
-            reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            out[3 * x + 1] = (words[x] >> 16) & 0xFF;
-            out[3 * x + 2] = (words[x] >> 8) & 0xFF;
-            out[3 * x + 3] = words[x] & 0xFF;
-        }
-    };
-    if (band.first > 0) rgb(band.first - 1, above);
+void ToRgb(const unsigned char* row, int width, unsigned char* out) {
+    const auto* words = reinterpret_cast<const std::uint32_t*>(row);
+    for (int x = 0; x < width; ++x) {
+        out[3 * x] = (words[x] >> 16) & 0xFF;
+        out[3 * x + 1] = (words[x] >> 8) & 0xFF;
+        out[3 * x + 2] = words[x] & 0xFF;
+    }
+}
 
+// Filters the strip's rows with "up" (each byte less the one above it, which makes the many
+// repeated rows of a worksheet zeros) and deflates them as a piece of the stream; the last strip
+// ends it.
+void Compress(Strip& strip, int width, int stride, bool final) {
+    const std::size_t bytes = std::size_t(width) * 3;
+    std::vector<unsigned char> above = strip.above, current(bytes), row(bytes + 1);
     z_stream z{};
     // Level 1 with run-length matches: the filtered rows are mostly runs of zeros.
     deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE);
-    unsigned char out[1 << 16];
+    unsigned char out[1 << 15];
     const auto pump = [&](int flush) {
         do {
             z.next_out = out;
             z.avail_out = sizeof out;
             deflate(&z, flush);
-            band.deflated.append(reinterpret_cast<const char*>(out), sizeof out - z.avail_out);
+            strip.deflated.append(reinterpret_cast<const char*>(out), sizeof out - z.avail_out);
         } while (z.avail_out == 0);
     };
-    for (int y = band.first; y < band.last; ++y) {
-        rgb(y, current);
+    for (int y = 0; y < strip.rows; ++y) {
+        ToRgb(strip.pixels + std::size_t(y) * stride, width, current.data());
         row[0] = 2;  // up
-        for (std::size_t i = 1; i < rowBytes; ++i) row[i] = (unsigned char)(current[i] - above[i]);
+        for (std::size_t i = 0; i < bytes; ++i) row[i + 1] = (unsigned char)(current[i] - above[i]);
         std::swap(above, current);
-        band.adler = adler32(band.adler, row.data(), uInt(rowBytes));
-        band.length += uLong(rowBytes);
+        strip.adler = adler32(strip.adler, row.data(), uInt(row.size()));
+        strip.length += uLong(row.size());
         z.next_in = row.data();
-        z.avail_in = uInt(rowBytes);
+        z.avail_in = uInt(row.size());
         pump(Z_NO_FLUSH);
     }
     pump(final ? Z_FINISH : Z_SYNC_FLUSH);
@@ -84,11 +89,8 @@ void Compress(Band& band, const unsigned char* pixels, int width, int stride, bo
 
 }  // namespace
 
-void WriteRgbPng(const unsigned char* pixels, int width, int height, int stride,
-                 const std::function<void(std::string_view)>& sink, int bands) {
-    if (bands <= 0) bands = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    bands = std::clamp(bands, 1, std::max(1, height));
-
+void WriteRgbPng(int width, int height, const StripPainter& paint,
+                 const std::function<void(std::string_view)>& sink) {
     sink(std::string_view("\x89PNG\r\n\x1a\n", 8));
     std::string header;
     PutBig32(header, std::uint32_t(width));
@@ -96,25 +98,65 @@ void WriteRgbPng(const unsigned char* pixels, int width, int height, int stride,
     header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
     Chunk(sink, "IHDR", header);
 
-    std::vector<Band> parts(static_cast<std::size_t>(bands));
-    for (int i = 0; i < bands; ++i) {
-        parts[i].first = int(std::int64_t(height) * i / bands);
-        parts[i].last = int(std::int64_t(height) * (i + 1) / bands);
+    const int count = (height + kStripRows - 1) / kStripRows;
+    std::vector<Strip> strips(static_cast<std::size_t>(count));
+    const int stride = width * 4;
+    const int workers = int(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)) - 1;
+    // A few buffers, reused: a strip's buffer is free again once it is compressed.
+    const std::size_t bufferBytes = std::size_t(stride) * kStripRows;
+    std::vector<std::vector<unsigned char>> buffers(std::size_t(workers) + 2);
+    std::vector<unsigned char*> free;
+    for (auto& buffer : buffers) {
+        buffer.resize(bufferBytes);
+        free.push_back(buffer.data());
     }
-    std::vector<std::thread> workers;
-    for (int i = 1; i < bands; ++i)
-        workers.emplace_back(Compress, std::ref(parts[i]), pixels, width, stride, i + 1 == bands);
-    Compress(parts[0], pixels, width, stride, bands == 1);
-    for (std::thread& worker : workers) worker.join();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int next = 0, drawn = 0;  // the next strip to compress; strips drawn so far
+    std::vector<std::thread> pool;
+    for (int w = 0; w < workers; ++w) {
+        pool.emplace_back([&] {
+            std::unique_lock lock(mutex);
+            for (;;) {
+                changed.wait(lock, [&] { return next < drawn || next == count; });
+                if (next == count) return;
+                Strip& strip = strips[std::size_t(next++)];
+                lock.unlock();
+                Compress(strip, width, stride, &strip == &strips.back());
+                lock.lock();
+                free.push_back(strip.pixels);
+                changed.notify_all();
+            }
+        });
+    }
+    std::vector<unsigned char> last(std::size_t(width) * 3, 0);  // the row above the next strip
+    for (int i = 0; i < count; ++i) {
+        Strip& strip = strips[std::size_t(i)];
+        strip.first = i * kStripRows;
+        strip.rows = std::min(kStripRows, height - strip.first);
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !free.empty(); });
+            strip.pixels = free.back();
+            free.pop_back();
+        }
+        paint(strip.first, strip.rows, strip.pixels, stride);
+        strip.above = last;
+        ToRgb(strip.pixels + std::size_t(strip.rows - 1) * stride, width, last.data());
+        std::lock_guard lock(mutex);
+        ++drawn;
+        changed.notify_all();
+    }
+    for (std::thread& worker : pool) worker.join();
 
-    uLong adler = parts[0].adler;
-    for (int i = 1; i < bands; ++i)
-        adler = adler32_combine(adler, parts[i].adler, z_off_t(parts[i].length));
-    for (int i = 0; i < bands; ++i) {
+    uLong adler = strips[0].adler;
+    for (std::size_t i = 1; i < strips.size(); ++i)
+        adler = adler32_combine(adler, strips[i].adler, z_off_t(strips[i].length));
+    for (std::size_t i = 0; i < strips.size(); ++i) {
         std::string data;
         if (i == 0) data = "\x78\x01";  // the zlib header: deflate, 32 KiB window, fastest
-        data += parts[i].deflated;
-        if (i + 1 == bands) PutBig32(data, std::uint32_t(adler));
+        data += strips[i].deflated;
+        if (i + 1 == strips.size()) PutBig32(data, std::uint32_t(adler));
         Chunk(sink, "IDAT", data);
     }
     Chunk(sink, "IEND", {});

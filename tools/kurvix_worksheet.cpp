@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
 #include "tools/render_run.h"
@@ -33,6 +37,13 @@ void PrintLine(std::string_view line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // The strips of a PNG and Cairo's scratch images are a few hundred kilobytes each: kept in
+    // the heap they are reused, where mapped afresh each time they cost fresh pages (measured:
+    // a tenth of a 300 dpi run).
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TOP_PAD, 8 << 20);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     long firstLine = 1;
     if (args.size() == 4 && args[0] == "--batch" && args[2] == "--first-line") {

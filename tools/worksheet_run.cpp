@@ -50,7 +50,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
         return true;
     };
     const auto write = [&](const std::string& path, bool png, auto draw) {
-        if (report(CheckWorksheetSize(size, figure, png), kRenderBadUsage)) return;
+        if (report(CheckWorksheetSize(size, png), kRenderBadUsage)) return;
         OutputFile file;
         std::string error;
         if (!file.Open(path, error)) {
@@ -67,7 +67,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
     if (options.svgPath)
         write(*options.svgPath, false,
               [&](const ByteSink& sink) { return WriteWorksheetSvg(figure, size, sink); });
-    if (options.pdfPath && !report(CheckWorksheetSize(size, figure, false), kRenderBadUsage)) {
+    if (options.pdfPath && !report(CheckWorksheetSize(size, false), kRenderBadUsage)) {
         Book* book = nullptr;
         for (const auto& open : books_)
             if (open->path == *options.pdfPath) book = open.get();
