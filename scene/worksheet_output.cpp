@@ -85,27 +85,27 @@ std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize
                               const ByteSink& sink) {
     const WorksheetPage page = PageFor(figure, size, true);
     if (std::string error = SizeError(page, size.dpi, true); !error.empty()) return error;
-    // Drawn once as vector operations, then played back strip by strip into the pixels.
-    const cairo_rectangle_t extents{0, 0, page.width, page.height};
+    // Drawn once as vector operations in the PNG's pixels, then played back strip by strip. The
+    // recording has the picture's own pixel size: played back one to one it is drawn, not
+    // resampled.
+    const double scale = size.dpi / 72.0;
+    const int width = int(Pixels(page.width, size.dpi)),
+              height = int(Pixels(page.height, size.dpi));
+    const cairo_rectangle_t extents{0, 0, double(width), double(height)};
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents);
     cairo_t* cr = cairo_create(recording);
+    cairo_scale(cr, scale, scale);
     DrawWorksheet(cr, page, figure);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS) {
-        const double scale = size.dpi / 72.0;
-        const int width = int(Pixels(page.width, size.dpi));
         WriteRgbPng(
-            width, int(Pixels(page.height, size.dpi)),
+            width, height,
             [&](int first, int rows, unsigned char* pixels, int stride) {
                 cairo_surface_t* strip = cairo_image_surface_create_for_data(
                     pixels, CAIRO_FORMAT_RGB24, width, rows, stride);
                 cairo_t* s = cairo_create(strip);
-                cairo_set_source_rgb(s, 1, 1, 1);
-                cairo_paint(s);
-                cairo_translate(s, 0, -first);
-                cairo_scale(s, scale, scale);
-                cairo_set_source_surface(s, recording, 0, 0);
+                cairo_set_source_surface(s, recording, 0, -first);
                 cairo_paint(s);
                 if (status == CAIRO_STATUS_SUCCESS) status = cairo_status(s);
                 cairo_destroy(s);
