@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,10 +145,12 @@ TEST_F(Worksheet, SvgIsOneBezierPathWithTheNumbersAsText) {
 
     // The figure is the one path drawn with the curve's pen: a move and Bézier segments only,
     // starting and ending on the curve.
-    const std::regex curve("stroke-width:1.5;[^\"]*\" d=\"([^\"]*)\"");
     std::vector<std::string> paths;
-    for (std::sregex_iterator i(svg.begin(), svg.end(), curve), end; i != end; ++i)
-        paths.push_back((*i)[1]);
+    for (std::size_t at = svg.find("stroke-width:1.5;"); at != std::string::npos;
+         at = svg.find("stroke-width:1.5;", at + 1)) {
+        const std::size_t d = svg.find("d=\"", at) + 3, end = svg.find('"', d);
+        paths.push_back(svg.substr(d, end - d));
+    }
     ASSERT_EQ(paths.size(), 1u);
     std::istringstream d(paths[0]);
     std::string command;
@@ -194,12 +195,13 @@ TEST_F(Worksheet, PdfCarriesTheCaptionTheNumbersAndThePaperSize) {
         EXPECT_NE(text.find(c.caption), std::string::npos) << c.unit << ": " << text;
         EXPECT_NE(text.find("−2"), std::string::npos) << c.unit;
         const std::string info = Shell("pdfinfo " + File("sheet.pdf")).out;
-        std::smatch match;
-        ASSERT_TRUE(
-            std::regex_search(info, match, std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts")));
+        double width = 0, height = 0;
+        const std::size_t at = info.find("Page size:");
+        ASSERT_NE(at, std::string::npos) << info;
+        ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf pts", &width, &height), 2);
         const WorksheetPage page = DefaultPage(c.unit, false);
-        EXPECT_NEAR(std::stod(match[1]), page.width, 0.01) << c.unit;
-        EXPECT_NEAR(std::stod(match[2]), page.height, 0.01) << c.unit;
+        EXPECT_NEAR(width, page.width, 0.01) << c.unit;
+        EXPECT_NEAR(height, page.height, 0.01) << c.unit;
     }
     // With 1 cm a unit the plane's box is 9.8 by 8.8 cm.
     const WorksheetPage cm = DefaultPage("1cm", false);
