@@ -49,7 +49,10 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines
         };
         if (options->style == RenderStyle::Worksheet && !worksheets.render && worksheets.handOver) {
             std::fflush(out);
-            return std::max(status, worksheets.handOver(number, line, in));
+            const int handed = worksheets.handOver(number, line, in);
+            if (handed >= 0) return std::max(status, handed);
+            status = std::max(status, kRenderWriteFailed);
+            continue;
         }
         const int result = options->style == RenderStyle::Worksheet && worksheets.render
                                ? worksheets.render(number, *options, print, reportLine)

@@ -20,7 +20,8 @@ struct WorksheetLines {
     // At the end of the batch: writes what spans lines (the pages of one PDF).
     std::function<int(const FailSink&)> finish;
     // Or, without `render`: passes line `line` and the rest of the batch to that program, which
-    // runs them; the exit status of that run.
+    // runs them; the exit status of that run, or -1 when it could not be run (then the batch
+    // goes on here, with that line failed).
     std::function<int(long line, const std::string& text, std::FILE* in)> handOver;
 };
 

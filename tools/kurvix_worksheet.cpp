@@ -57,6 +57,12 @@ int main(int argc, char** argv) {
         return kurvix::kRenderBadUsage;
     }
 
+    if (options->help || options->version) {
+        std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
+                   stdout);
+        return CheckStandardOutput(kurvix::kRenderOk);
+    }
+
     kurvix::WorksheetRun worksheets;
     if (options->batchPath) {
         const bool standardInput = *options->batchPath == "-";

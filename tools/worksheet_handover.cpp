@@ -79,10 +79,12 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
 #ifndef _WIN32
     const std::string program = WorksheetProgram();
     int channel[2];
-    if (pipe(channel) != 0) {
-        Complain(std::string("cannot start the worksheet program: ") + std::strerror(errno));
-        return kRenderWriteFailed;
-    }
+    const auto refuse = [&](int error) {
+        Complain("line " + std::to_string(line) + ": cannot run " + program +
+                 " for the worksheet: " + std::strerror(error));
+        return -1;
+    };
+    if (pipe(channel) != 0) return refuse(errno);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, channel[0], STDIN_FILENO);
@@ -104,8 +106,7 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     close(channel[0]);
     if (spawned != 0) {
         close(channel[1]);
-        Complain("cannot run " + program + " for the worksheets: " + std::strerror(spawned));
-        return kRenderWriteFailed;
+        return refuse(spawned);
     }
     // The rest of the batch is passed on as it arrives, so that a batch fed line by line is
     // still answered line by line. A program that has gone takes no more: the pipe's signal is
@@ -131,9 +132,9 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     }
     return ExitStatusOf(wait);
 #else
-    (void)line, (void)text, (void)in;
-    Complain("worksheets are not drawn on this system");
-    return kRenderWriteFailed;
+    (void)text, (void)in;
+    Complain("line " + std::to_string(line) + ": worksheets are not drawn on this system");
+    return -1;
 #endif
 }
 

@@ -292,6 +292,25 @@ TEST_F(Worksheet, BatchLinesNamingOnePdfMakeItsPages) {
     }
 }
 
+TEST_F(Worksheet, WithoutTheWorksheetProgramTheBatchGoesOn) {
+    // kurvix-render copied alone: it finds no worksheet program beside it nor installed.
+    fs::copy_file(KURVIX_RENDER, dir_ / "kurvix-render");
+    std::ofstream(File("batch.txt")) << "--figure line --png a.png\n"
+                                        "--figure parabola --style worksheet --png w.png\n"
+                                        "--figure line --field 2 --png b.png\n";
+    const Outcome run =
+        Shell("cd " + dir_.string() + " && ./kurvix-render --batch batch.txt 2>" + File("errors"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(Errors().find("line 2: cannot run"), std::string::npos) << Errors();
+    EXPECT_TRUE(fs::exists(dir_ / "a.png") && fs::exists(dir_ / "b.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "w.png"));
+    EXPECT_EQ(Shell("cd " + dir_.string() +
+                    " && ./kurvix-render --figure parabola --style "
+                    "worksheet --png w.png 2>/dev/null")
+                  .status,
+              1);
+}
+
 TEST_F(Worksheet, OnlyWorksheetsLoadCairoPangoAndFontconfig) {
     // What the dynamic loader opens, as it tells it; a statically linked kurvix-render opens
     // nothing, the worksheet program it hands over to opens the libraries.
