@@ -1,7 +1,6 @@
 #include "tools/worksheet_run.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "scene/render_scene.h"
 #include "scene/worksheet_figure.h"
@@ -57,8 +56,9 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
             report(error, kRenderWriteFailed);
             return;
         }
-        // A failure of the drawing itself is the file's failure: nothing is left behind.
-        if (!draw([&](std::string_view bytes) { file.Write(bytes); }).empty()) file.Fail(EIO);
+        // A failure of the drawing itself leaves nothing behind: the file is not committed.
+        if (report(draw([&](std::string_view bytes) { file.Write(bytes); }), kRenderWriteFailed))
+            return;
         if (!file.Commit(error)) report(error, kRenderWriteFailed);
     };
     if (options.pngPath)
@@ -95,7 +95,11 @@ int WorksheetRun::Finish(const FailSink& fail) {
     int status = kRenderOk;
     for (const auto& book : books_) {
         std::string error = book->pdf->Finish();
-        if (!error.empty()) book->file.Fail(EIO);
+        if (!error.empty()) {
+            fail(book->firstLine, error);  // the file is left as it was
+            status = std::max(status, kRenderWriteFailed);
+            continue;
+        }
         if (!book->file.Commit(error)) {
             fail(book->firstLine, error);
             status = std::max(status, kRenderWriteFailed);
