@@ -25,8 +25,13 @@ constexpr double kRootRadius = 2.6;
 constexpr double kLabelGap = 2.5;  // between an axis and its numbers
 constexpr double kKnockout = 0.8;  // white around a number over the grid
 
-constexpr const char* kNumberFont = "Sans";
-constexpr const char* kFormulaFont = "Serif";
+// One face for every text, set at one size and scaled: each further family or size is a font
+// that fontconfig sorts and loads anew, which took a few milliseconds each, a third of a
+// worksheet's run for the six of them.
+constexpr const char* kFont = "Serif";
+constexpr double kSetSize = 10;
+constexpr const char* kNumberFont = kFont;   // the axis and root numbers
+constexpr const char* kFormulaFont = kFont;  // the caption and the axis names
 
 struct Rgb {
     double r, g, b;
@@ -56,18 +61,22 @@ class TextSetter {
 
     void FollowTransform(cairo_t* cr) { pango_cairo_update_context(cr, context_.get()); }
 
-    using Layout = std::unique_ptr<PangoLayout, decltype(&g_object_unref)>;
+    // A text set at kSetSize, to be drawn `scale` times as large.
+    struct Text {
+        std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout;
+        double scale;
+    };
 
-    Layout Make(const std::string& markup, const char* family, double size, bool italic = false) {
-        Layout layout(pango_layout_new(context_.get()), g_object_unref);
+    Text Make(const std::string& markup, const char* family, double size, bool italic = false) {
+        Text text{{pango_layout_new(context_.get()), g_object_unref}, size / kSetSize};
         PangoFontDescription* font = pango_font_description_new();
         pango_font_description_set_family(font, family);
-        pango_font_description_set_size(font, int(std::lround(size * PANGO_SCALE)));
-        if (italic) pango_font_description_set_style(font, PANGO_STYLE_ITALIC);
-        pango_layout_set_font_description(layout.get(), font);
+        pango_font_description_set_size(font, int(std::lround(kSetSize * PANGO_SCALE)));
+        pango_layout_set_font_description(text.layout.get(), font);
         pango_font_description_free(font);
-        pango_layout_set_markup(layout.get(), markup.c_str(), -1);
-        return layout;
+        const std::string set = italic ? "<i>" + markup + "</i>" : markup;
+        pango_layout_set_markup(text.layout.get(), set.c_str(), -1);
+        return text;
     }
 
   private:
@@ -78,11 +87,12 @@ struct Extent {
     double width, height, baseline;  // logical box; baseline from its top
 };
 
-Extent Measure(PangoLayout* layout) {
+Extent Measure(const TextSetter::Text& text) {
     PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE,
-            double(pango_layout_get_baseline(layout)) / PANGO_SCALE};
+    pango_layout_get_extents(text.layout.get(), nullptr, &logical);
+    const double scale = text.scale / PANGO_SCALE;
+    return {logical.width * scale, logical.height * scale,
+            pango_layout_get_baseline(text.layout.get()) * scale};
 }
 
 class Painter {
@@ -93,25 +103,29 @@ class Painter {
 
     TextSetter& Setter() { return setter_; }
 
-    // Draws `layout` with its logical box's top left at (x, y).
-    void Show(PangoLayout* layout, double x, double y, double size, bool italic = false) {
-        cairo_move_to(cr_, x, y);
-        pango_cairo_show_layout(cr_, layout);
+    // Draws `text` with its logical box's top left at (x, y).
+    void Show(const TextSetter::Text& text, double x, double y, double size, bool italic = false) {
+        cairo_save(cr_);
+        cairo_translate(cr_, x, y);
+        cairo_scale(cr_, text.scale, text.scale);
+        cairo_move_to(cr_, 0, 0);
+        pango_cairo_show_layout(cr_, text.layout.get());
+        cairo_restore(cr_);
         if (texts_)
-            texts_->push_back(
-                {pango_layout_get_text(layout), x, y + Measure(layout).baseline, size, italic});
+            texts_->push_back({pango_layout_get_text(text.layout.get()), x,
+                               y + Measure(text).baseline, size, italic});
     }
 
     // A number beside an axis, on white so that the grid does not run through it.
     void Number(const std::string& text, double x, double y, double anchorX, double anchorY) {
         auto layout = setter_.Make(text, kNumberFont, kNumberSize);
-        const Extent e = Measure(layout.get());
+        const Extent e = Measure(layout);
         const double left = x - anchorX * e.width, top = y - anchorY * e.height;
         cairo_set_source_rgb(cr_, 1, 1, 1);
         cairo_rectangle(cr_, left - kKnockout, top, e.width + 2 * kKnockout, e.height);
         cairo_fill(cr_);
         cairo_set_source_rgb(cr_, 0, 0, 0);
-        Show(layout.get(), left, top, kNumberSize);
+        Show(layout, left, top, kNumberSize);
     }
 
     // The caption's parts side by side on one baseline; its width, drawn only with `cr_`.
@@ -120,10 +134,10 @@ class Painter {
         for (const FormulaPart& part : parts) {
             if (!part.IsFraction()) {
                 auto layout = setter_.Make(part.text, kFormulaFont, kCaptionSize);
-                const Extent e = Measure(layout.get());
+                const Extent e = Measure(layout);
                 if (cr_) {
                     cairo_set_source_rgb(cr_, 0, 0, 0);
-                    Show(layout.get(), x + width, baseline - e.baseline, kCaptionSize);
+                    Show(layout, x + width, baseline - e.baseline, kCaptionSize);
                 }
                 width += e.width;
                 continue;
@@ -131,7 +145,7 @@ class Painter {
             const double size = kCaptionSize * kFractionScale;
             auto top = setter_.Make(part.numerator, kFormulaFont, size);
             auto bottom = setter_.Make(part.denominator, kFormulaFont, size);
-            const Extent n = Measure(top.get()), d = Measure(bottom.get());
+            const Extent n = Measure(top), d = Measure(bottom);
             const double pad = 0.15 * kCaptionSize;
             const double bar = std::max(n.width, d.width) + pad;
             // The bar sits where a minus sign would, on the formula's axis.
@@ -147,9 +161,8 @@ class Painter {
                 // the room the font leaves below its letters anyway.
                 const double numeratorBaseline =
                     axis - thickness / 2 - gap - 0.5 * (n.height - n.baseline);
-                Show(top.get(), left + (bar - n.width) / 2, numeratorBaseline - n.baseline, size);
-                Show(bottom.get(), left + (bar - d.width) / 2, axis + thickness / 2 + gap * 0.5,
-                     size);
+                Show(top, left + (bar - n.width) / 2, numeratorBaseline - n.baseline, size);
+                Show(bottom, left + (bar - d.width) / 2, axis + thickness / 2 + gap * 0.5, size);
             }
             width += bar + pad;
         }
@@ -198,7 +211,7 @@ void AxisNumbers(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     // The widest number decides the spacing of both axes.
     const int extreme = int(std::ceil(std::max({-p.left, p.right, -p.bottom, p.top})));
     auto widest = painter.Setter().Make(NumberText(-extreme), kNumberFont, kNumberSize);
-    const Extent e = Measure(widest.get());
+    const Extent e = Measure(widest);
     const int step = LabelStep(page.unit, std::max(e.width, 1.6 * e.height), 0.6 * e.height);
     const double ox = page.X(0), oy = page.Y(0);
     // Numbers near the arrowheads would collide with the axis names.
@@ -241,11 +254,11 @@ void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     Arrowhead(cr, ox, top, 0, -1);
 
     auto x = painter.Setter().Make("x", kFormulaFont, kNameSize, true);
-    const Extent ex = Measure(x.get());
-    painter.Show(x.get(), right - ex.width, oy + kArrowHalfWidth + 1, kNameSize, true);
+    const Extent ex = Measure(x);
+    painter.Show(x, right - ex.width, oy + kArrowHalfWidth + 1, kNameSize, true);
     auto y = painter.Setter().Make("y", kFormulaFont, kNameSize, true);
-    const Extent ey = Measure(y.get());
-    painter.Show(y.get(), ox + kArrowHalfWidth + 2.5, top - ey.baseline * 0.25, kNameSize, true);
+    const Extent ey = Measure(y);
+    painter.Show(y, ox + kArrowHalfWidth + 2.5, top - ey.baseline * 0.25, kNameSize, true);
 }
 
 void Figure(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure) {
@@ -309,7 +322,7 @@ void RootNumbers(Painter& painter, const WorksheetPage& page, const WorksheetFig
         if (!RootShown(page, root)) continue;
         const double x = page.X(root.x), y = page.Y(0);
         auto layout = painter.Setter().Make(root.label, kNumberFont, kNumberSize);
-        const Extent e = Measure(layout.get());
+        const Extent e = Measure(layout);
         lift = x - e.width / 2 < lastRight + 2 ? lift + e.height : 0;
         painter.Number(root.label, x, y - kRootRadius - kLabelGap - lift, 0.5, 1);
         lastRight = x + e.width / 2;
