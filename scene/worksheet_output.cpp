@@ -94,6 +94,9 @@ std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize
     const cairo_rectangle_t extents{0, 0, double(width), double(height)};
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents);
     cairo_t* cr = cairo_create(recording);
+    // Curves are flattened into the pixels within 0.01 of a pixel, the bound the ellipse's
+    // pieces keep (Cairo's default is 0.1).
+    cairo_set_tolerance(cr, 0.01);
     cairo_scale(cr, scale, scale);
     DrawWorksheet(cr, page, figure);
     cairo_status_t status = cairo_status(cr);
