@@ -134,6 +134,38 @@ TEST_F(Worksheet, PngHasTheGridTheTrueCurveAndTheReportedRoots) {
     }
 }
 
+TEST_F(Worksheet, NoRootsNoDots) {
+    struct Case {
+        const char* fields;
+        const char* report;
+        int dots;
+    } cases[] = {
+        {"--field 1 --field 0 --field 1", "INFO:D < 0   => no roots", 0},
+        {"--field 1 --field -2 --field 1", "INFO:D < 0   => no roots", 0},  // as the report has it
+        {"--field 1", "INFO:root: 0.00000000", 1},
+        {"--field 1 --field 0 --field -1", "INFO:root 2: 1.00000000", 2},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Render(std::string("--figure parabola ") + c.fields +
+                                   " --style worksheet --dpi 100 --png dots.png");
+        ASSERT_EQ(run.status, 0) << Errors();
+        EXPECT_NE(run.out.find(c.report), std::string::npos) << run.out;
+        const test::PngPixels png = test::ReadPngPixels(File("dots.png"));
+        // Red pixels in runs along the x axis row: one run a dot.
+        const WorksheetPage page = DefaultPage("1cm", true, 100);
+        const int row = int(page.Y(0) * 100 / 72.0);
+        int runs = 0;
+        bool inRun = false;
+        for (std::uint32_t x = 0; x < png.width; ++x) {
+            const std::uint32_t p = png.At(int(x), row);
+            const bool red = Red(p) > 150 && Green(p) < 80;
+            runs += red && !inRun;
+            inRun = red;
+        }
+        EXPECT_EQ(runs, c.dots) << c.fields;
+    }
+}
+
 TEST_F(Worksheet, SvgIsOneBezierPathWithTheNumbersAsText) {
     ASSERT_EQ(Render(std::string(kExample) + " --svg sheet.svg").status, 0) << Errors();
     std::ifstream in(File("sheet.svg"));
