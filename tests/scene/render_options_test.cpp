@@ -42,7 +42,9 @@ const std::vector<OptionCase>& OptionCases() {
         {"--style", "worksheet", [](const auto& o) { return o.style == RenderStyle::Worksheet; }},
         {"--pdf", "sheet.pdf", [](const auto& o) { return o.pdfPath == "sheet.pdf"; }},
         {"--unit", "0.5in",
-         [](const auto& o) { return o.unit.value == 0.5 && o.unit.unit == PaperLength::Unit::Inch; }},
+         [](const auto& o) {
+             return o.unit.value == 0.5 && o.unit.unit == PaperLength::Unit::Inch;
+         }},
         {"--dpi", "600", [](const auto& o) { return o.dpi == 600; }},
         {"--batch", "-", [](const auto& o) { return o.batchPath == "-"; }},
         {"--help", nullptr, [](const auto& o) { return o.help && !o.version; }},
