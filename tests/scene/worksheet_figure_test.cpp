@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/arithmetic/conversions.h"
 #include "engine/arithmetic/real48.h"
 
 namespace kurvix {
@@ -54,10 +55,10 @@ TEST_P(WorksheetCaption, ShowsTheEquationAsTypedAndDrawsItsValues) {
     EXPECT_EQ(figure.c, k.c);
 }
 
-// The Real48 value of 0.1, which is not a tenth.
-double Stored(double value) {
+// The Real48 value a text converts to: for 0.1 not a tenth.
+double Stored(const char* text) {
     Real48 stored;
-    StoreReal48(value, stored);
+    StoreReal48(ValReal(text).Value, stored);
     return Real48Value(stored);
 }
 
@@ -67,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{EntryWindow::Parabel, {"1", "-3", "2"}, "y = x² − 3x + 2", 1, -3, 2},
         CaptionCase{EntryWindow::Parabel, {"-1", "0", "4"}, "y = −x² + 4", -1, 0, 4},
         CaptionCase{
-            EntryWindow::Parabel, {"0.1", "", "-0.5"}, "y = 0.1x² − 0.5", Stored(0.1), 0, -0.5},
+            EntryWindow::Parabel, {"0.1", "", "-0.5"}, "y = 0.1x² − 0.5", Stored("0.1"), 0, -0.5},
         CaptionCase{EntryWindow::FracParabel,
                     {"1", "-3", "2", "2", "1", "3"},
                     "y = [1/2]x² − 3x + [2/3]",
                     0.5,
                     -3,
-                    Stored(2) / Stored(3)},
+                    Stored("2") / Stored("3")},
         CaptionCase{EntryWindow::FracParabel,
                     {"1", "1", "-1", "-2", "2", "1"},
                     "y = −[1/2]x² + [1/2]x − 1",
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "y = [1/2]x + [1/3]",
                     0,
                     0.5,
-                    Stored(1) / Stored(3)},
+                    Stored("1") / Stored("3")},
         CaptionCase{EntryWindow::Ellipse, {"3", "2"}, "[x²/3²] + [y²/2²] = 1", 3, 2, 0},
         CaptionCase{EntryWindow::Ellipse, {"-3", "2"}, "[x²/(−3)²] + [y²/2²] = 1", 3, 2, 0}),
     [](const auto& info) { return std::to_string(info.index); });
