@@ -24,8 +24,8 @@ TEST(WorksheetPng, DecodesToThePaintedPixelsAtEverySize) {
     const std::string path =
         ::testing::TempDir() + "worksheet_png_test_" + std::to_string(getpid()) + ".png";
     // One row, one strip exactly, one row past a strip, several strips, a column.
-    for (const auto& [width, height] :
-         {std::pair{5, 1}, {33, 64}, {17, 65}, {301, 1000}, {1, 130}}) {
+    for (const auto& size : {std::pair{5, 1}, {33, 64}, {17, 65}, {301, 1000}, {1, 130}}) {
+        const int width = size.first, height = size.second;
         std::string file;
         WriteRgbPng(
             width, height,
