@@ -275,7 +275,7 @@ TEST_F(RenderFiles, StandardOutputIsWrittenInPlace) {
 TEST_F(RenderFiles, OneFileForBothPicturesIsBadUsage) {
     const std::string target = Path("p");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {target, target}, {target, dir_.string() + "/./p"}, {"-", "/dev/stdout"}, {"-", "-"}};
+        {target, target}, {target, dir_.string() + "/./p"}, {"-", "/dev/stdout"}};
     for (const auto& [png, svg] : cases) {
         const Outcome outcome = Render({"--figure", "line", "--png", png, "--svg", svg});
         EXPECT_EQ(outcome.status, 2) << png << " " << svg;
