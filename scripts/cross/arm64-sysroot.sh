@@ -36,6 +36,10 @@ fi
 
 # --- apt of our own ----------------------------------------------------------------------------
 
+# Clones that make their roots at the same time take turns at the shared lists and packages.
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
 mkdir -p "$cache/etc/sources.list.d" "$cache/etc/preferences.d" "$cache/state/lists/partial" \
   "$cache/apt-cache/archives/partial" "$cache/debs"
 : >"$cache/state/status"
