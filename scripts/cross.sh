@@ -328,7 +328,8 @@ arm64_desktop_target() {
 
   say "$target: every test under qemu-aarch64"
   local tests=$dir/logs/$target-ctest.log line
-  KURVIX_REQUIRE_LOCALES=1 KURVIX_SVG_TOOLS_REQUIRED=1 \
+  # The README's screenshot stays the one of this machine's build.
+  env -u KURVIX_WRITE_SCREENSHOTS KURVIX_REQUIRE_LOCALES=1 KURVIX_SVG_TOOLS_REQUIRED=1 \
     ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$tests" 2>&1
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$tests" | tail -n 1)
   if [[ -z $line ]]; then
