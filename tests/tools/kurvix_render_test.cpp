@@ -432,7 +432,9 @@ TEST_F(RenderFiles, EachBatchAnswerIsOutBeforeTheNextLineIsRead) {
         dup2(toRender[0], 0);
         dup2(fromRender[1], 1);
         for (int fd : {toRender[0], toRender[1], fromRender[0], fromRender[1]}) close(fd);
-        execl(KURVIX_RENDER, KURVIX_RENDER, "--batch", "-", static_cast<char*>(nullptr));
+        // Through the shell, as the other tests start it (a cross build's runs in its emulator).
+        execl("/bin/sh", "sh", "-c", "exec " KURVIX_RENDER " --batch -",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(toRender[0]);
