@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 namespace kurvix {
 namespace {
@@ -72,6 +73,42 @@ std::string TakeFigure(RenderParse& parse, const std::string& value) {
     return {};
 }
 
+// A positive decimal number without sign or exponent, as lengths are written; read without the
+// locale.
+bool ParsePositiveDecimal(std::string_view text, double& value) {
+    if (text.empty() || text.size() > 32 ||
+        text.find_first_not_of("0123456789.") != std::string_view::npos)
+        return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size() && value > 0;
+}
+
+std::string TakeStyle(RenderParse& parse, const std::string& value) {
+    if (value == "exact")
+        parse.options.style = RenderStyle::Exact;
+    else if (value == "worksheet")
+        parse.options.style = RenderStyle::Worksheet;
+    else
+        return "unknown style '" + value + "'; choose exact or worksheet";
+    return {};
+}
+
+std::string TakeUnit(RenderParse& parse, const std::string& value) {
+    const auto unit = ParsePaperLength(value);
+    if (!unit)
+        return "--unit takes a length such as 1cm, 5mm, 0.5in, 12pt or 40px, not '" + value + "'";
+    parse.options.unit = *unit;
+    parse.worksheetOnly = "--unit";
+    return {};
+}
+
+std::string TakeDpi(RenderParse& parse, const std::string& value) {
+    if (!ParsePositive(value, parse.options.dpi) || parse.options.dpi > 4800)
+        return "--dpi takes a whole number from 1 to 4800, not '" + value + "'";
+    parse.worksheetOnly = "--dpi";
+    return {};
+}
+
 std::string TakeSize(RenderParse& parse, const std::string& value) {
     if (!ParseSize(value, parse.options.width, parse.options.height))
         return "--size takes WxH with two positive whole numbers, not '" + value + "'";
@@ -114,6 +151,24 @@ constexpr std::array kOptions{
                      parse.options.svgPath = value;
                      return std::string();
                  }},
+    RenderOption{"--style", "", "STYLE",
+                 "exact: the frame as the program shows it (the default); worksheet: the same "
+                 "figure for paper, with numbered axes, the equation and the roots",
+                 true, TakeStyle},
+    RenderOption{"--pdf", "", "FILE",
+                 "write the worksheet as PDF; batch lines naming the same FILE make its pages",
+                 true,
+                 [](RenderParse& parse, const std::string& value) {
+                     parse.options.pdfPath = value;
+                     parse.worksheetOnly = "--pdf";
+                     return std::string();
+                 }},
+    RenderOption{"--unit", "", "LENGTH",
+                 "one unit of the worksheet on paper: cm, mm, in, pt or px (default 1cm; px is "
+                 "a pixel of the PNG, 1/96 in in PDF and SVG)",
+                 true, TakeUnit},
+    RenderOption{"--dpi", "", "N", "the resolution of a worksheet PNG (default 300)", true,
+                 TakeDpi},
     RenderOption{"--batch", "", "FILE",
                  "draw one scene a line of FILE (- for standard input), each with the options "
                  "above; takes no other option",
@@ -194,7 +249,25 @@ std::string OptionWithValue(const RenderOption& option) {
 }  // namespace
 
 bool WritesPicture(const RenderOptions& options) {
-    return options.pngPath || options.svgPath;
+    return options.pngPath || options.svgPath || options.pdfPath;
+}
+
+std::optional<PaperLength> ParsePaperLength(std::string_view text) {
+    using Unit = PaperLength::Unit;
+    static constexpr std::pair<std::string_view, Unit> kUnits[] = {{"cm", Unit::Centimetre},
+                                                                   {"mm", Unit::Millimetre},
+                                                                   {"in", Unit::Inch},
+                                                                   {"pt", Unit::Point},
+                                                                   {"px", Unit::Pixel}};
+    for (const auto& [suffix, unit] : kUnits) {
+        if (text.size() <= suffix.size() || !text.ends_with(suffix)) continue;
+        PaperLength length;
+        length.unit = unit;
+        if (!ParsePositiveDecimal(text.substr(0, text.size() - suffix.size()), length.value))
+            return std::nullopt;
+        return length;
+    }
+    return std::nullopt;
 }
 
 std::span<const RenderOption> RenderOptionTable() {
@@ -261,6 +334,14 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
     if (const std::size_t takes = FieldsOf(options.window).size(); options.fields.size() > takes)
         return fail(std::string(FigureOf(options.window).name) + " takes " + std::to_string(takes) +
                     " fields, " + std::to_string(options.fields.size()) + " were given");
+    const int toStandardOutput =
+        (options.pngPath == "-") + (options.svgPath == "-") + (options.pdfPath == "-");
+    if (toStandardOutput > 1) return fail("only one picture can go to standard output");
+    if (!parse.worksheetOnly.empty() && options.style != RenderStyle::Worksheet)
+        return fail(std::string(parse.worksheetOnly) +
+                    " draws a worksheet: it needs --style worksheet");
+    // A worksheet's size on paper follows from --unit and --dpi; it is checked where it is drawn.
+    if (options.style == RenderStyle::Worksheet) return options;
     if (WritesPicture(options) && std::max(options.width, options.height) > kMaxPictureSide)
         return fail("--size: a picture is at most " + std::to_string(kMaxPictureSide) +
                     " pixels wide and high");
@@ -326,8 +407,9 @@ std::string RenderHelp() {
     help += Wrapped("", "",
                     "Exit status: 0 when the scene was drawn and everything written, 1 when a "
                     "picture or standard output could not be written, 2 for a command line or "
-                    "batch line that is not valid. A refused field or an arithmetic failure is a "
-                    "result, not a fault.");
+                    "batch line that is not valid, 3 when a worksheet was asked for and \"Draw\" "
+                    "refused a field or failed (no worksheet is written then). For the exact "
+                    "frame a refused field or an arithmetic failure is a result, not a fault.");
     return help;
 }
 

@@ -2,7 +2,8 @@
 // The command line of kurvix-render, from one table of options (RenderOptionTable): the table
 // gives the parsing, --help and the usage line, and the man page lists the same options.
 //   kurvix-render --figure FIGURE [--field TEXT]... [--size WxH] [--repaint] [--ops]
-//                 [--png FILE] [--svg FILE]
+//                 [--png FILE] [--svg FILE] [--style STYLE] [--pdf FILE] [--unit LENGTH]
+//                 [--dpi N]
 //   kurvix-render --batch FILE
 // Every option with a value takes it as the next word or after '=': --size 50x50, --size=50x50.
 
@@ -17,6 +18,18 @@
 
 namespace kurvix {
 
+// The frame as the program shows it, or the picture for paper made of the same figure.
+enum class RenderStyle { Exact, Worksheet };
+
+// A length on paper as given: a positive number and its unit.
+struct PaperLength {
+    double value = 1;
+    enum class Unit { Centimetre, Millimetre, Inch, Point, Pixel } unit = Unit::Centimetre;
+};
+
+// "1cm", "5mm", "0.5in", "12pt", "40px": a positive number followed by its unit.
+std::optional<PaperLength> ParsePaperLength(std::string_view text);
+
 struct RenderOptions {
     EntryWindow window = EntryWindow::Parabel;
     std::vector<std::string> fields;  // in the window's reading order; the rest keep their texts
@@ -29,6 +42,12 @@ struct RenderOptions {
     std::optional<std::string> batchPath;  // "-" for standard input; then nothing else is set
     bool help = false;                     // --help: print RenderHelp(), nothing else is set
     bool version = false;                  // --version: print RenderVersion(), nothing else is set
+    RenderStyle style = RenderStyle::Exact;
+    // Worksheets only: a PDF file, the length of one unit of the plane on paper, and the
+    // resolution of the PNG.
+    std::optional<std::string> pdfPath;
+    PaperLength unit;
+    int dpi = 300;
 };
 
 // Whether a run of `options` writes a picture file; without one and without --ops a run may
@@ -39,6 +58,7 @@ bool WritesPicture(const RenderOptions& options);
 struct RenderParse {
     RenderOptions options;
     bool figureGiven = false;
+    std::string_view worksheetOnly;  // the last option read that only a worksheet takes
 };
 
 // One option: its row gives how it is read and what --help and the man page say of it.

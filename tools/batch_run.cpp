@@ -43,19 +43,21 @@ void PrintLine(std::FILE* to, const std::string& prefix, std::string_view text) 
 
 }  // namespace
 
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets,
+             long firstLine) {
     int status = kRenderOk;
     std::string line;
-    long number = 0;
+    const auto reportLine = [&](long number, const std::string& message) {
+        // Keeps the order of the two streams when both go to one terminal or file.
+        std::fflush(out);
+        PrintLine(err, "kurvix-render: line " + std::to_string(number) + ": ", OneLine(message));
+    };
+    long number = firstLine - 1;
     for (Read read; (read = ReadLine(in, line)) != Read::kEnd;) {
         ++number;
         if (read == Read::kLine && IsBlankSceneLine(line)) continue;
         const std::string prefix = std::to_string(number) + ": ";
-        const auto report = [&](const std::string& message) {
-            // Keeps the order of the two streams when both go to one terminal or file.
-            std::fflush(out);
-            PrintLine(err, "kurvix-render: line " + prefix, OneLine(message));
-        };
+        const auto report = [&](const std::string& message) { reportLine(number, message); };
         try {
             std::string error;
             const auto words = read == Read::kLine ? SplitSceneLine(line, error) : std::nullopt;
@@ -66,12 +68,20 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
             if (!options) {
                 report(error);
                 status = std::max(status, kRenderBadUsage);
+            } else if (options->style == RenderStyle::Worksheet && !worksheets.render &&
+                       worksheets.handOver) {
+                std::fflush(out);
+                std::fflush(err);
+                const int handed = worksheets.handOver(number, line, in);
+                if (handed >= 0) return std::max(status, handed);
+                status = std::max(status, kRenderWriteFailed);
             } else {
                 // With the picture on standard output, the scene's lines go to standard error.
                 std::FILE* const lines = PictureToStandardOutput(*options) ? err : out;
-                const int result = RenderAndWrite(
-                    *options, [&](std::string_view text) { PrintLine(lines, prefix, text); },
-                    report);
+                const auto print = [&](std::string_view text) { PrintLine(lines, prefix, text); };
+                const int result = options->style == RenderStyle::Worksheet && worksheets.render
+                                       ? worksheets.render(number, *options, print, reportLine)
+                                       : RenderAndWrite(*options, print, report);
                 status = std::max(status, result);
             }
         } catch (const std::bad_alloc&) {
@@ -83,6 +93,7 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
         std::fflush(out);
         std::fflush(err);
     }
+    if (worksheets.finish) status = std::max(status, worksheets.finish(reportLine));
     if (std::ferror(in)) {
         const int error = errno;
         std::fflush(out);

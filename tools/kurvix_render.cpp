@@ -15,6 +15,7 @@
 #include "tools/output_file.h"
 #include "tools/quoted_name.h"
 #include "tools/render_run.h"
+#include "tools/worksheet_handover.h"
 
 namespace {
 
@@ -46,12 +47,14 @@ int RunBatchFile(const std::string& path) {
         Report("cannot read " + kurvix::QuotedName(path) + ": " + std::strerror(errno));
         return kurvix::kRenderBadUsage;
     }
-    const int status = kurvix::RunBatch(in, stdout, stderr);
+    kurvix::WorksheetLines worksheets;
+    worksheets.handOver = kurvix::HandOverBatch;
+    const int status = kurvix::RunBatch(in, stdout, stderr, worksheets);
     if (!standardInput) std::fclose(in);
     return status;
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args, char** argv) {
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
     if (options && (options->help || options->version)) {
@@ -61,6 +64,9 @@ int Run(const std::vector<std::string>& args) {
     }
     if (options && options->batchPath)
         return CheckStandardOutput(RunBatchFile(*options->batchPath));
+    // The worksheet program checks its own command line and writes its own files.
+    if (options && options->style == kurvix::RenderStyle::Worksheet)
+        return kurvix::RunWorksheetInstead(argv);
     if (options) error = kurvix::RepeatedOutput(*options);
     if (!options || !error.empty()) {
         Report(error);
@@ -93,7 +99,7 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     kurvix::OutputFile::GuardStandardDescriptors();
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(std::vector<std::string>(argv + 1, argv + argc), argv);
     } catch (const std::bad_alloc&) {
         Report("out of memory");
         return kurvix::kRenderWriteFailed;

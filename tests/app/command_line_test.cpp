@@ -4,7 +4,9 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -39,7 +41,8 @@ TEST(OwnArgument, IsFoundAmongQtsArguments) {
     }
 }
 
-#ifdef KURVIX_PROGRAM
+// The program itself is started through a POSIX shell.
+#if defined(KURVIX_PROGRAM) && !defined(_WIN32)
 // Without any display: the answer needs none, and Qt is not started.
 TEST(OwnArgument, IsAnsweredWithoutADisplay) {
     const struct {

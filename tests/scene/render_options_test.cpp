@@ -39,6 +39,13 @@ const std::vector<OptionCase>& OptionCases() {
         {"--ops", nullptr, [](const auto& o) { return o.ops; }},
         {"--png", "-", [](const auto& o) { return o.pngPath == "-" && !o.svgPath; }},
         {"--svg", "a b.svg", [](const auto& o) { return o.svgPath == "a b.svg" && !o.pngPath; }},
+        {"--style", "worksheet", [](const auto& o) { return o.style == RenderStyle::Worksheet; }},
+        {"--pdf", "sheet.pdf", [](const auto& o) { return o.pdfPath == "sheet.pdf"; }},
+        {"--unit", "0.5in",
+         [](const auto& o) {
+             return o.unit.value == 0.5 && o.unit.unit == PaperLength::Unit::Inch;
+         }},
+        {"--dpi", "600", [](const auto& o) { return o.dpi == 600; }},
         {"--batch", "-", [](const auto& o) { return o.batchPath == "-"; }},
         {"--help", nullptr, [](const auto& o) { return o.help && !o.version; }},
         {"--version", nullptr, [](const auto& o) { return o.version && !o.help; }},
@@ -58,6 +65,9 @@ TEST(RenderOptionTable, EveryOptionIsTakenInBothForms) {
         EXPECT_EQ(c->value == nullptr, row.valueName.empty()) << row.name;
         std::vector<std::string> lead;
         if (!StandsAlone(row.name) && row.name != "--figure") lead = {"--figure", "line"};
+        // Options that only a worksheet takes come with its style.
+        if (row.name == "--pdf" || row.name == "--unit" || row.name == "--dpi")
+            lead.insert(lead.end(), {"--style", "worksheet"});
         std::vector<std::vector<std::string>> forms;
         if (c->value) {
             forms.push_back(lead), forms.back().insert(forms.back().end(), {c->option, c->value});
@@ -126,6 +136,8 @@ TEST(RenderOptionTable, BadUsageNamesTheFaultAndTheChoices) {
         {{"--figure", "line", "parabola"}, "unexpected argument 'parabola'"},
         {{"--batch", "a", "--ops"}, "--batch takes no other option"},
         {{"--ops", "--batch=a"}, "--batch takes no other option"},
+        {{"--figure", "line", "--png", "-", "--svg", "-"},
+         "only one picture can go to standard output"},
         {{"--batch", "a"}, "--batch cannot be used in a batch line", true},
         {{"--help"}, "--help cannot be used in a batch line", true},
         {{"--version"}, "--version cannot be used in a batch line", true},

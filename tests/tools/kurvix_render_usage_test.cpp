@@ -43,7 +43,8 @@ Answer Ask(const std::string& args) {
 
 const std::string kUsage =
     "Usage: kurvix-render --figure FIGURE [--field TEXT]... [--size WxH] [--repaint]\n"
-    "                     [--ops] [--png FILE] [--svg FILE]\n"
+    "                     [--ops] [--png FILE] [--svg FILE] [--style STYLE]\n"
+    "                     [--pdf FILE] [--unit LENGTH] [--dpi N]\n"
     "   or: kurvix-render --batch FILE\n";
 
 TEST(Usage, HelpAndVersionAnswerOnStandardOutput) {
