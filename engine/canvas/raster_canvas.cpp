@@ -124,6 +124,8 @@ void RasterCanvas::MoveTo(Coord x, Coord y) {
 void RasterCanvas::LineTo(Coord x, Coord y) {
     if (x == penX_ && deferred_.Pending()) {
         DrawVertical(x, penY_, y);
+    } else if (y == penY_ && deferred_.Pending()) {
+        DrawHorizontal(y, penX_, x);
     } else {
         SettleRows(std::min(penY_, y), std::max(penY_, y));
         pixelCount_ += RasterLine(Surface(), penX_, penY_, x, y, Opaque(pen_));
@@ -145,6 +147,21 @@ void RasterCanvas::DrawVertical(Coord x, Coord fromY, Coord toY) {
         for (Coord row = top; row < bottom; ++row) pixels_[std::size_t(row * width_ + x)] = pixel;
     }
     pixelCount_ += std::uint64_t(bottom - top);
+}
+
+void RasterCanvas::DrawHorizontal(Coord y, Coord fromX, Coord toX) {
+    if (fromX == toX || y < clip_.Top || y >= clip_.Bottom) return;
+    // Columns fromX up to toX, the end excluded, within the clip.
+    const Coord left = std::max(toX > fromX ? fromX : toX + 1, clip_.Left);
+    const Coord last = std::min(toX > fromX ? toX - 1 : fromX, clip_.Right - 1);
+    if (left > last) return;
+    const Coord right = last + 1;
+    const std::uint32_t pixel = Opaque(pen_);
+    if (!deferred_.DeferRow(pixels_.data(), width_, y, left, right, pixel)) {
+        SettleRows(y, y);
+        FillPixels(pixels_.data() + y * width_ + left, std::size_t(right - left), pixel);
+    }
+    pixelCount_ += std::uint64_t(right - left);
 }
 
 void RasterCanvas::Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
