@@ -6,11 +6,23 @@
 #include "engine/canvas/pixel_fill.h"
 
 namespace kurvix {
+namespace {
+
+// The prepared rows are copied a block of about this many bytes at a time, which sits in the
+// processor's second-level cache.
+constexpr Coord kBlockBytes = 128 * 1024;
+// Rows are copied together only where the pixels between two rows' areas are this few.
+constexpr Coord kMostGap = 64;
+
+}  // namespace
 
 void DeferredFill::Reset(int width, int height) {
     area_ = {};
     fillRow_.assign(std::size_t(width), 0);
-    plainRow_.assign(std::size_t(width), 0);
+    const Coord rowBytes = std::max(Coord{width}, Coord{1}) * Coord{sizeof(std::uint32_t)};
+    blockRows_ = std::clamp<Coord>(kBlockBytes / rowBytes, 1, std::max(height, 1));
+    plainBlock_.assign(std::size_t(blockRows_ * width), 0);
+    gaps_.assign(std::size_t(blockRows_ * std::min<Coord>(width, kMostGap)), 0);
     plainStale_ = true;
     pending_.assign(std::size_t(height), kDone);
     settled_.clear();
@@ -32,15 +44,28 @@ void DeferredFill::Begin(const Rect& area, std::uint32_t pixel) {
 
 bool DeferredFill::CoveredBy(const Rect& area) const {
     if (!Pending()) return true;
-    if (area_.Left < area.Left || area_.Top < area.Top || area_.Right > area.Right ||
-        area_.Bottom > area.Bottom)
-        return false;
-    // Every waiting run lies inside the waiting fill's area, so the area alone decides.
-    return true;
+    // The runs over the fill lie inside its area; those beside it are written when it is dropped.
+    return area.Left <= area_.Left && area.Top <= area_.Top && area.Right >= area_.Right &&
+           area.Bottom >= area_.Bottom;
 }
 
-void DeferredFill::Drop() {
+void DeferredFill::Drop(std::uint32_t* pixels, Coord stride) {
     if (!Pending()) return;
+    for (std::size_t i = 0; i < runCount_; ++i) {
+        const Run& r = runs_[i];
+        if (r.column) {
+            if (!Beside(r)) continue;
+            for (Coord y = r.from; y < r.to; ++y)
+                if (pending_[std::size_t(y)] != kDone) pixels[y * stride + r.at] = r.pixel;
+        } else if (pending_[std::size_t(r.at)] != kDone) {
+            std::uint32_t* const row = pixels + r.at * stride;
+            const Coord leftEnd = std::min<Coord>(r.to, area_.Left);
+            const Coord rightStart = std::max<Coord>(r.from, area_.Right);
+            if (r.from < leftEnd) FillPixels(row + r.from, std::size_t(leftEnd - r.from), r.pixel);
+            if (rightStart < r.to)
+                FillPixels(row + rightStart, std::size_t(r.to - rightStart), r.pixel);
+        }
+    }
     std::fill(pending_.begin() + area_.Top, pending_.begin() + area_.Bottom, kDone);
     pendingRows_ = 0;
     settled_.clear();
@@ -56,9 +81,7 @@ bool DeferredFill::DeferColumn(std::uint32_t* pixels, Coord stride, Coord x, Coo
                                Coord bottom, std::uint32_t pixel) {
     if (!Room()) return false;
     const Coord waitTop = std::max(top, area_.Top), waitBottom = std::min(bottom, area_.Bottom);
-    // Beside the fill (a grid line on the frame's rim) no waiting row can paint over the column,
-    // so it is final now; kept waiting, it would stop the next fill from dropping this one.
-    if (waitTop >= waitBottom || x < area_.Left || x >= area_.Right) {
+    if (waitTop >= waitBottom) {
         for (Coord y = top; y < bottom; ++y) pixels[y * stride + x] = pixel;
         return true;
     }
@@ -67,33 +90,27 @@ bool DeferredFill::DeferColumn(std::uint32_t* pixels, Coord stride, Coord x, Coo
     for (Coord y = waitBottom; y < bottom; ++y) pixels[y * stride + x] = pixel;
     for (const std::int32_t y : settled_)
         if (y >= waitTop && y < waitBottom) pixels[y * stride + x] = pixel;
-    // A column over the area's full height goes into the prepared row; a shorter one makes the
+    const Run run{true, std::int32_t(x), std::int32_t(waitTop), std::int32_t(waitBottom), pixel};
+    // A column over the area's full height goes into the prepared rows; a shorter one makes the
     // rows it crosses rows of their own.
-    if (waitTop == area_.Top && waitBottom == area_.Bottom) {
+    if (Full(run)) {
         plainStale_ = true;
     } else {
         MarkComposed(waitTop, waitBottom - 1);
     }
-    runs_[runCount_++] = {true, std::int32_t(x), std::int32_t(waitTop), std::int32_t(waitBottom),
-                          pixel};
+    runs_[runCount_++] = run;
     return true;
 }
 
 bool DeferredFill::DeferRow(std::uint32_t* pixels, Coord stride, Coord y, Coord left, Coord right,
                             std::uint32_t pixel) {
     if (!Room()) return false;
-    std::uint32_t* const row = pixels + y * stride;
-    const Coord waitLeft = std::max(left, area_.Left), waitRight = std::min(right, area_.Right);
-    // A row written already, or a run beside the fill, is final now.
-    if (pending_[std::size_t(y)] == kDone || waitLeft >= waitRight) {
-        FillPixels(row + left, std::size_t(right - left), pixel);
+    if (pending_[std::size_t(y)] == kDone) {
+        FillPixels(pixels + y * stride + left, std::size_t(right - left), pixel);
         return true;
     }
-    if (left < waitLeft) FillPixels(row + left, std::size_t(waitLeft - left), pixel);
-    if (waitRight < right) FillPixels(row + waitRight, std::size_t(right - waitRight), pixel);
     pending_[std::size_t(y)] = kComposed;
-    runs_[runCount_++] = {false, std::int32_t(y), std::int32_t(waitLeft), std::int32_t(waitRight),
-                          pixel};
+    runs_[runCount_++] = {false, std::int32_t(y), std::int32_t(left), std::int32_t(right), pixel};
     return true;
 }
 
@@ -101,12 +118,30 @@ void DeferredFill::Settle(std::uint32_t* pixels, Coord stride, Coord first, Coor
     if (!Pending()) return;
     first = std::max(first, area_.Top);
     last = std::min(last, area_.Bottom - 1);
-    for (Coord y = first; y <= last; ++y) {
-        if (pending_[std::size_t(y)] == kDone) continue;
-        WriteRow(pixels, stride, y);
-        pending_[std::size_t(y)] = kDone;
-        settled_.push_back(std::int32_t(y));
-        --pendingRows_;
+    if (first > last) return;
+    // Whole blocks of rows, counted from the area's top: a curve that needs a few rows at a time
+    // still has its rows written a block at a time.
+    first = area_.Top + (first - area_.Top) / blockRows_ * blockRows_;
+    last =
+        std::min(area_.Top + ((last - area_.Top) / blockRows_ + 1) * blockRows_, area_.Bottom) - 1;
+    for (Coord y = first; y <= last;) {
+        const RowState state = pending_[std::size_t(y)];
+        Coord end = y + 1;
+        if (state == kPlain) {
+            while (end <= last && end - y < blockRows_ && pending_[std::size_t(end)] == kPlain)
+                ++end;
+            WritePlainRows(pixels, stride, y, end);
+        } else if (state == kComposed) {
+            WriteComposedRow(pixels, stride, y);
+        } else {
+            ++y;
+            continue;
+        }
+        for (; y < end; ++y) {
+            pending_[std::size_t(y)] = kDone;
+            settled_.push_back(std::int32_t(y));
+            --pendingRows_;
+        }
     }
     if (pendingRows_ == 0) {
         settled_.clear();
@@ -114,32 +149,65 @@ void DeferredFill::Settle(std::uint32_t* pixels, Coord stride, Coord first, Coor
     }
 }
 
-void DeferredFill::WriteRow(std::uint32_t* pixels, Coord stride, Coord y) {
+void DeferredFill::Prepare(Coord stride) {
     const std::size_t width = std::size_t(area_.Right - area_.Left);
-    // Indexed from the area's left edge.
-    std::uint32_t* const row = pixels + y * stride + area_.Left;
-    const auto isFull = [&](const Run& r) {
-        return r.column && r.from == area_.Top && r.to == area_.Bottom;
-    };
-    if (pending_[std::size_t(y)] == kPlain) {
-        if (plainStale_) {
-            std::memcpy(plainRow_.data(), fillRow_.data(), width * sizeof *row);
-            for (std::size_t i = 0; i < runCount_; ++i)
-                if (isFull(runs_[i]))
-                    plainRow_[std::size_t(runs_[i].at - area_.Left)] = runs_[i].pixel;
-            plainStale_ = false;
-        }
-        std::memcpy(row, plainRow_.data(), width * sizeof *row);
-        return;
-    }
-    // In drawing order, so that a later run over an earlier one wins.
+    std::uint32_t* const row = plainBlock_.data();
     std::memcpy(row, fillRow_.data(), width * sizeof *row);
+    besideFullCount_ = 0;
+    for (std::size_t i = 0; i < runCount_; ++i) {
+        const Run& r = runs_[i];
+        if (!Full(r)) continue;
+        if (Beside(r)) {
+            besideFull_[besideFullCount_++] = std::uint16_t(i);
+        } else {
+            row[r.at - area_.Left] = r.pixel;
+        }
+    }
+    for (Coord i = 1; i < blockRows_; ++i) std::memcpy(row + i * stride, row, width * sizeof *row);
+    plainStale_ = false;
+}
+
+void DeferredFill::WritePlainRows(std::uint32_t* pixels, Coord stride, Coord first, Coord last) {
+    if (plainStale_) Prepare(stride);
+    const Coord width = area_.Right - area_.Left, gap = stride - width;
+    const Coord rows = last - first;
+    std::uint32_t* const start = pixels + first * stride + area_.Left;
+    const std::size_t rowBytes = std::size_t(width) * sizeof *start;
+    if (rows == 1 || gap > kMostGap) {
+        for (Coord i = 0; i < rows; ++i)
+            std::memcpy(start + i * stride, plainBlock_.data(), rowBytes);
+    } else {
+        // The rows and the gaps between them in one copy, then the gaps as they were.
+        std::uint32_t* kept = gaps_.data();
+        for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
+            std::copy_n(start + i * stride + width, gap, kept);
+        std::memcpy(start, plainBlock_.data(),
+                    std::size_t((rows - 1) * stride) * sizeof *start + rowBytes);
+        kept = gaps_.data();
+        for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
+            std::copy_n(kept, gap, start + i * stride + width);
+    }
+    if (besideFullCount_ == 0) return;
+    for (Coord y = first; y < last; ++y) {
+        std::uint32_t* const row = pixels + y * stride;
+        for (std::size_t i = 0; i < besideFullCount_; ++i) {
+            const Run& r = runs_[besideFull_[i]];
+            row[r.at] = r.pixel;
+        }
+    }
+}
+
+void DeferredFill::WriteComposedRow(std::uint32_t* pixels, Coord stride, Coord y) {
+    std::uint32_t* const row = pixels + y * stride;
+    std::memcpy(row + area_.Left, fillRow_.data(),
+                std::size_t(area_.Right - area_.Left) * sizeof *row);
+    // In drawing order, so that a later run over an earlier one wins.
     for (std::size_t i = 0; i < runCount_; ++i) {
         const Run& r = runs_[i];
         if (r.column) {
-            if (y >= r.from && y < r.to) row[r.at - area_.Left] = r.pixel;
+            if (y >= r.from && y < r.to) row[r.at] = r.pixel;
         } else if (r.at == y) {
-            FillPixels(row + (r.from - area_.Left), std::size_t(r.to - r.from), r.pixel);
+            FillPixels(row + r.from, std::size_t(r.to - r.from), r.pixel);
         }
     }
 }

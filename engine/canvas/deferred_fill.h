@@ -1,11 +1,12 @@
 #pragma once
 // A large fill whose rows are written only when something needs them. Until then its rows stay
-// pending, and one-pixel-wide vertical and horizontal runs drawn over pending rows wait with them.
-// A pending row is then written in one pass, the fill and every run over it: most rows of a
-// repaint are the face with the grid's columns in it, the same for every row, so they are one
-// prepared row copied; a grid or axis row is composed in place while it is in cache. Written at
-// once instead, every pixel of the vertical grid lines would be a cache miss of its own and every
-// horizontal line a second pass over its row.
+// pending, and one-pixel-wide vertical and horizontal runs drawn over pending rows wait with them,
+// beside the fill on those rows as well as over it. A pending row is then written in one pass, the
+// fill and every run on it: most rows of a repaint are the face with the grid's columns in it,
+// the same for every row, so a run of them is one prepared block of rows copied; a grid or axis
+// row is composed in place while it is in cache. Written at once instead, every pixel of the
+// vertical lines would be a cache miss of its own and every horizontal line a second pass over
+// its row.
 //
 // The owner must settle the rows an operation touches before writing to them, and all rows
 // before anyone reads the buffer.
@@ -29,10 +30,11 @@ class DeferredFill {
     // Takes over `area` (inside the buffer, not empty, nothing pending) filled with `pixel`.
     void Begin(const Rect& area, std::uint32_t pixel);
 
-    // Whether a fill of `area` would paint over everything still pending (true when nothing
-    // is); it may then be dropped instead of written.
+    // Whether a fill of `area` would paint over the whole pending fill (true when nothing is);
+    // it may then be dropped instead of written.
     bool CoveredBy(const Rect& area) const;
-    void Drop();
+    // Forgets the pending rows; what waits beside the fill on them is written now.
+    void Drop(std::uint32_t* pixels, Coord stride);
     // Whether all of `area` still waits as a plain fill of `pixel`: no row of it written yet,
     // nothing drawn over it.
     bool WaitsUntouched(const Rect& area, std::uint32_t pixel) const {
@@ -41,23 +43,23 @@ class DeferredFill {
     }
 
     // Column x, rows top..bottom-1 (inside the buffer, not empty) in `pixel`: the pending rows
-    // under the fill wait, everything else is written now. False, with nothing done, when there is
-    // no room to wait.
+    // wait, everything else is written now. False, with nothing done, when there is no room to
+    // wait.
     bool DeferColumn(std::uint32_t* pixels, Coord stride, Coord x, Coord top, Coord bottom,
                      std::uint32_t pixel);
     // Row y, columns left..right-1 (inside the buffer, not empty) in `pixel`, likewise.
     bool DeferRow(std::uint32_t* pixels, Coord stride, Coord y, Coord left, Coord right,
                   std::uint32_t pixel);
 
-    // Writes the pending rows among first..last.
+    // Writes the pending rows among first..last (and may write more of them).
     void Settle(std::uint32_t* pixels, Coord stride, Coord first, Coord last);
     void SettleAll(std::uint32_t* pixels, Coord stride) {
         if (Pending()) Settle(pixels, stride, area_.Top, area_.Bottom - 1);
     }
 
   private:
-    // A run waiting over the fill, inside the area: column `at`, rows from..to-1, or row `at`,
-    // columns from..to-1 (inside the buffer, so in int range).
+    // A run waiting on pending rows: column `at`, rows from..to-1 (all pending when it was
+    // drawn), or row `at`, columns from..to-1; inside the buffer, so in int range.
     struct Run {
         bool column;
         std::int32_t at, from, to;
@@ -67,19 +69,35 @@ class DeferredFill {
     enum RowState : std::uint8_t { kDone, kPlain, kComposed };
 
     bool Room() const { return runCount_ < runs_.size(); }
+    bool Full(const Run& r) const {
+        return r.column && r.from == area_.Top && r.to == area_.Bottom;
+    }
+    bool Beside(const Run& r) const { return r.at < area_.Left || r.at >= area_.Right; }
     void MarkComposed(Coord first, Coord last);
-    void WriteRow(std::uint32_t* pixels, Coord stride, Coord y);
+    // Rows first..last-1, all waiting for the prepared row.
+    void WritePlainRows(std::uint32_t* pixels, Coord stride, Coord first, Coord last);
+    void WriteComposedRow(std::uint32_t* pixels, Coord stride, Coord y);
+    void Prepare(Coord stride);
 
     Rect area_;
     std::uint32_t fill_ = 0;
-    std::vector<std::uint32_t> fillRow_;   // the fill alone, one area row
-    std::vector<std::uint32_t> plainRow_;  // the fill with the full-height columns in it
+    std::vector<std::uint32_t> fillRow_;  // the fill alone, one area row
+    // The fill with the full-height columns over it, as it stands in the buffer in each of
+    // blockRows_ rows one after the other: a run of such rows is one copy, which runs at the speed
+    // of memset, where a copy per row is a fifth slower. What lies between the area's rows is
+    // kept aside in gaps_ and put back, and then the full-height columns beside the fill are
+    // written into it.
+    std::vector<std::uint32_t> plainBlock_;
+    std::vector<std::uint32_t> gaps_;
+    Coord blockRows_ = 0;
     bool plainStale_ = true;
     std::vector<RowState> pending_;  // per buffer row
     Coord pendingRows_ = 0;
     std::vector<std::int32_t> settled_;  // rows of the area written already, in any order
     std::array<Run, 512> runs_{};        // in drawing order
     std::size_t runCount_ = 0;
+    std::array<std::uint16_t, 512> besideFull_{};  // the full-height columns beside the fill
+    std::size_t besideFullCount_ = 0;
 };
 
 }  // namespace kurvix

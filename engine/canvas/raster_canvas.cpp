@@ -78,6 +78,19 @@ void RasterCanvas::SettleRows(Coord first, Coord last) {
 void RasterCanvas::Fill(const Rect& rect, std::uint32_t pixel) {
     const Rect area = Intersect(rect, clip_);
     if (IsEmpty(area)) return;
+    // A rim of the frame while a fill waits: on the waiting rows it waits with it.
+    if (deferred_.Pending() && (area.Right - area.Left == 1 || area.Bottom - area.Top == 1)) {
+        const bool waits = area.Right - area.Left == 1
+                               ? deferred_.DeferColumn(pixels_.data(), width_, area.Left, area.Top,
+                                                       area.Bottom, pixel)
+                               : deferred_.DeferRow(pixels_.data(), width_, area.Top, area.Left,
+                                                    area.Right, pixel);
+        if (waits) {
+            pixelCount_ +=
+                std::uint64_t(area.Right - area.Left) * std::uint64_t(area.Bottom - area.Top);
+            return;
+        }
+    }
     SettleRows(area.Top, area.Bottom - 1);
     const std::size_t width = std::size_t(area.Right - area.Left);
     std::uint32_t* const first = pixels_.data() + area.Top * width_ + area.Left;
@@ -103,7 +116,7 @@ void RasterCanvas::FillRect(const Rect& rect) {
     }
     // A fill over the whole of the waiting one (a repaint after a repaint) makes it moot.
     if (deferred_.CoveredBy(area)) {
-        deferred_.Drop();
+        deferred_.Drop(pixels_.data(), width_);
     } else {
         SettleAll();
     }
