@@ -18,13 +18,15 @@ constexpr Coord kMostGap = 64;
 
 void DeferredFill::Reset(int width, int height) {
     area_ = {};
-    fillRow_.assign(std::size_t(width), 0);
+    runRow_.assign(std::size_t(width), 0);
+    runColourSet_ = false;
     const Coord rowBytes = std::max(Coord{width}, Coord{1}) * Coord{sizeof(std::uint32_t)};
     blockRows_ = std::clamp<Coord>(kBlockBytes / rowBytes, 1, std::max(height, 1));
     plainBlock_.assign(std::size_t(blockRows_ * width), 0);
     gaps_.assign(std::size_t(blockRows_ * std::min<Coord>(width, kMostGap)), 0);
     plainStale_ = true;
     pending_.assign(std::size_t(height), kDone);
+    blockPending_.assign(std::size_t(height / blockRows_ + 1), 0);
     settled_.clear();
     settled_.reserve(std::size_t(height));
     pendingRows_ = 0;
@@ -34,10 +36,11 @@ void DeferredFill::Reset(int width, int height) {
 void DeferredFill::Begin(const Rect& area, std::uint32_t pixel) {
     area_ = area;
     fill_ = pixel;
-    FillPixels(fillRow_.data(), std::size_t(area.Right - area.Left), pixel);
     plainStale_ = true;
     std::fill(pending_.begin() + area.Top, pending_.begin() + area.Bottom, kPlain);
     pendingRows_ = area.Bottom - area.Top;
+    for (Coord top = area.Top, block = 0; top < area.Bottom; top += blockRows_, ++block)
+        blockPending_[std::size_t(block)] = std::min(blockRows_, area.Bottom - top);
     settled_.clear();
     runCount_ = 0;
 }
@@ -67,6 +70,7 @@ void DeferredFill::Drop(std::uint32_t* pixels, Coord stride) {
         }
     }
     std::fill(pending_.begin() + area_.Top, pending_.begin() + area_.Bottom, kDone);
+    std::fill(blockPending_.begin(), blockPending_.end(), 0);
     pendingRows_ = 0;
     settled_.clear();
     runCount_ = 0;
@@ -120,28 +124,27 @@ void DeferredFill::Settle(std::uint32_t* pixels, Coord stride, Coord first, Coor
     last = std::min(last, area_.Bottom - 1);
     if (first > last) return;
     // Whole blocks of rows, counted from the area's top: a curve that needs a few rows at a time
-    // still has its rows written a block at a time.
-    first = area_.Top + (first - area_.Top) / blockRows_ * blockRows_;
-    last =
-        std::min(area_.Top + ((last - area_.Top) / blockRows_ + 1) * blockRows_, area_.Bottom) - 1;
-    for (Coord y = first; y <= last;) {
-        const RowState state = pending_[std::size_t(y)];
-        Coord end = y + 1;
-        if (state == kPlain) {
-            while (end <= last && end - y < blockRows_ && pending_[std::size_t(end)] == kPlain)
-                ++end;
-            WritePlainRows(pixels, stride, y, end);
-        } else if (state == kComposed) {
-            WriteComposedRow(pixels, stride, y);
-        } else {
-            ++y;
-            continue;
+    // still has its rows written a block at a time, and finds its blocks done with one test.
+    for (Coord block = (first - area_.Top) / blockRows_; block <= (last - area_.Top) / blockRows_;
+         ++block) {
+        if (blockPending_[std::size_t(block)] == 0) continue;
+        const Coord top = area_.Top + block * blockRows_;
+        const Coord bottom = std::min(top + blockRows_, area_.Bottom);
+        for (Coord y = top; y < bottom;) {
+            if (pending_[std::size_t(y)] == kDone) {
+                ++y;
+                continue;
+            }
+            Coord end = y + 1;
+            while (end < bottom && pending_[std::size_t(end)] != kDone) ++end;
+            WriteRows(pixels, stride, y, end);
+            for (; y < end; ++y) {
+                pending_[std::size_t(y)] = kDone;
+                settled_.push_back(std::int32_t(y));
+            }
         }
-        for (; y < end; ++y) {
-            pending_[std::size_t(y)] = kDone;
-            settled_.push_back(std::int32_t(y));
-            --pendingRows_;
-        }
+        pendingRows_ -= blockPending_[std::size_t(block)];
+        blockPending_[std::size_t(block)] = 0;
     }
     if (pendingRows_ == 0) {
         settled_.clear();
@@ -152,7 +155,7 @@ void DeferredFill::Settle(std::uint32_t* pixels, Coord stride, Coord first, Coor
 void DeferredFill::Prepare(Coord stride) {
     const std::size_t width = std::size_t(area_.Right - area_.Left);
     std::uint32_t* const row = plainBlock_.data();
-    std::memcpy(row, fillRow_.data(), width * sizeof *row);
+    FillPixels(row, width, fill_);
     besideFullCount_ = 0;
     for (std::size_t i = 0; i < runCount_; ++i) {
         const Run& r = runs_[i];
@@ -167,7 +170,7 @@ void DeferredFill::Prepare(Coord stride) {
     plainStale_ = false;
 }
 
-void DeferredFill::WritePlainRows(std::uint32_t* pixels, Coord stride, Coord first, Coord last) {
+void DeferredFill::WriteRows(std::uint32_t* pixels, Coord stride, Coord first, Coord last) {
     if (plainStale_) Prepare(stride);
     const Coord width = area_.Right - area_.Left, gap = stride - width;
     const Coord rows = last - first;
@@ -177,7 +180,13 @@ void DeferredFill::WritePlainRows(std::uint32_t* pixels, Coord stride, Coord fir
         for (Coord i = 0; i < rows; ++i)
             std::memcpy(start + i * stride, plainBlock_.data(), rowBytes);
     } else {
-        // The rows and the gaps between them in one copy, then the gaps as they were.
+        // The rows and the gaps between them in one copy, then the gaps as they were. The gaps
+        // of the rows that follow are fetched meanwhile: a copy waiting for the gaps to be read
+        // from memory first is a tenth slower.
+#if defined(__GNUC__)
+        for (Coord y = last; y < std::min(last + rows, area_.Bottom); ++y)
+            __builtin_prefetch(pixels + y * stride + area_.Right - 1, 1);
+#endif
         std::uint32_t* kept = gaps_.data();
         for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
             std::copy_n(start + i * stride + width, gap, kept);
@@ -187,29 +196,41 @@ void DeferredFill::WritePlainRows(std::uint32_t* pixels, Coord stride, Coord fir
         for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
             std::copy_n(kept, gap, start + i * stride + width);
     }
-    if (besideFullCount_ == 0) return;
+    // A plain row lacks only the full-height columns beside the fill. A composed row gets every
+    // run on it over the prepared row: that row is the fill with some of the runs that reach
+    // every row drawn over it, and those are all drawn again, in order.
     for (Coord y = first; y < last; ++y) {
         std::uint32_t* const row = pixels + y * stride;
-        for (std::size_t i = 0; i < besideFullCount_; ++i) {
-            const Run& r = runs_[besideFull_[i]];
-            row[r.at] = r.pixel;
+        if (pending_[std::size_t(y)] == kPlain) {
+            for (std::size_t i = 0; i < besideFullCount_; ++i) {
+                const Run& r = runs_[besideFull_[i]];
+                row[r.at] = r.pixel;
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < runCount_; ++i) {
+            const Run& r = runs_[i];
+            if (r.column) {
+                if (y >= r.from && y < r.to) row[r.at] = r.pixel;
+            } else if (r.at == y) {
+                PaintRun(row + r.from, std::size_t(r.to - r.from), r.pixel);
+            }
         }
     }
 }
 
-void DeferredFill::WriteComposedRow(std::uint32_t* pixels, Coord stride, Coord y) {
-    std::uint32_t* const row = pixels + y * stride;
-    std::memcpy(row + area_.Left, fillRow_.data(),
-                std::size_t(area_.Right - area_.Left) * sizeof *row);
-    // In drawing order, so that a later run over an earlier one wins.
-    for (std::size_t i = 0; i < runCount_; ++i) {
-        const Run& r = runs_[i];
-        if (r.column) {
-            if (y >= r.from && y < r.to) row[r.at] = r.pixel;
-        } else if (r.at == y) {
-            FillPixels(row + r.from, std::size_t(r.to - r.from), r.pixel);
-        }
+void DeferredFill::PaintRun(std::uint32_t* pixels, std::size_t count, std::uint32_t pixel) {
+    // A long run is copied from a row of its colour, in the widest stores the library has.
+    if (count < 64) {
+        FillPixels(pixels, count, pixel);
+        return;
     }
+    if (runColour_ != pixel || !runColourSet_) {
+        FillPixels(runRow_.data(), runRow_.size(), pixel);
+        runColour_ = pixel;
+        runColourSet_ = true;
+    }
+    std::memcpy(pixels, runRow_.data(), count * sizeof *pixels);
 }
 
 }  // namespace kurvix

@@ -1,12 +1,12 @@
 #pragma once
 // A large fill whose rows are written only when something needs them. Until then its rows stay
 // pending, and one-pixel-wide vertical and horizontal runs drawn over pending rows wait with them,
-// beside the fill on those rows as well as over it. A pending row is then written in one pass, the
-// fill and every run on it: most rows of a repaint are the face with the grid's columns in it,
-// the same for every row, so a run of them is one prepared block of rows copied; a grid or axis
-// row is composed in place while it is in cache. Written at once instead, every pixel of the
-// vertical lines would be a cache miss of its own and every horizontal line a second pass over
-// its row.
+// beside the fill on those rows as well as over it. Pending rows are then written in one pass, the
+// fill and every run on them: most rows of a repaint are the face with the grid's columns in it,
+// the same for every row, so a run of rows is one prepared block of rows copied, and a grid or
+// axis row gets its own runs drawn over its copy while it is in cache. Written at once instead,
+// every pixel of the vertical lines would be a cache miss of its own and every horizontal line a
+// second pass over its row.
 //
 // The owner must settle the rows an operation touches before writing to them, and all rows
 // before anyone reads the buffer.
@@ -74,24 +74,27 @@ class DeferredFill {
     }
     bool Beside(const Run& r) const { return r.at < area_.Left || r.at >= area_.Right; }
     void MarkComposed(Coord first, Coord last);
-    // Rows first..last-1, all waiting for the prepared row.
-    void WritePlainRows(std::uint32_t* pixels, Coord stride, Coord first, Coord last);
-    void WriteComposedRow(std::uint32_t* pixels, Coord stride, Coord y);
+    // Rows first..last-1, all pending.
+    void WriteRows(std::uint32_t* pixels, Coord stride, Coord first, Coord last);
+    void PaintRun(std::uint32_t* pixels, std::size_t count, std::uint32_t pixel);
     void Prepare(Coord stride);
 
     Rect area_;
     std::uint32_t fill_ = 0;
-    std::vector<std::uint32_t> fillRow_;  // the fill alone, one area row
+    std::vector<std::uint32_t> runRow_;  // a buffer row in runColour_
+    std::uint32_t runColour_ = 0;
+    bool runColourSet_ = false;
     // The fill with the full-height columns over it, as it stands in the buffer in each of
-    // blockRows_ rows one after the other: a run of such rows is one copy, which runs at the speed
-    // of memset, where a copy per row is a fifth slower. What lies between the area's rows is
-    // kept aside in gaps_ and put back, and then the full-height columns beside the fill are
-    // written into it.
+    // blockRows_ rows one after the other: a run of pending rows is one copy, which runs at about
+    // the speed of memset, where a copy per row is a fifth slower. What lies between the area's
+    // rows is kept aside in gaps_ and put back, and then the full-height columns beside the fill
+    // are written into it.
     std::vector<std::uint32_t> plainBlock_;
     std::vector<std::uint32_t> gaps_;
     Coord blockRows_ = 0;
     bool plainStale_ = true;
-    std::vector<RowState> pending_;  // per buffer row
+    std::vector<RowState> pending_;    // per buffer row
+    std::vector<Coord> blockPending_;  // pending rows per block of the area
     Coord pendingRows_ = 0;
     std::vector<std::int32_t> settled_;  // rows of the area written already, in any order
     std::array<Run, 512> runs_{};        // in drawing order

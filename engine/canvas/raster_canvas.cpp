@@ -135,6 +135,14 @@ void RasterCanvas::MoveTo(Coord x, Coord y) {
 }
 
 void RasterCanvas::LineTo(Coord x, Coord y) {
+    // Every pixel of a line lies in the box of its end points: most of a steep curve's segments
+    // lie off the frame and cost nothing more than this test.
+    if (std::max(penX_, x) < clip_.Left || std::min(penX_, x) >= clip_.Right ||
+        std::max(penY_, y) < clip_.Top || std::min(penY_, y) >= clip_.Bottom) {
+        penX_ = x;
+        penY_ = y;
+        return;
+    }
     if (x == penX_ && deferred_.Pending()) {
         DrawVertical(x, penY_, y);
     } else if (y == penY_ && deferred_.Pending()) {
