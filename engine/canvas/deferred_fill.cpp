@@ -180,13 +180,7 @@ void DeferredFill::WriteRows(std::uint32_t* pixels, Coord stride, Coord first, C
         for (Coord i = 0; i < rows; ++i)
             std::memcpy(start + i * stride, plainBlock_.data(), rowBytes);
     } else {
-        // The rows and the gaps between them in one copy, then the gaps as they were. The gaps
-        // of the rows that follow are fetched meanwhile: a copy waiting for the gaps to be read
-        // from memory first is a tenth slower.
-#if defined(__GNUC__)
-        for (Coord y = last; y < std::min(last + rows, area_.Bottom); ++y)
-            __builtin_prefetch(pixels + y * stride + area_.Right - 1, 1);
-#endif
+        // The rows and the gaps between them in one copy, then the gaps as they were.
         std::uint32_t* kept = gaps_.data();
         for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
             std::copy_n(start + i * stride + width, gap, kept);

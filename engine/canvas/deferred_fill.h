@@ -72,6 +72,7 @@ class DeferredFill {
     bool Full(const Run& r) const {
         return r.column && r.from == area_.Top && r.to == area_.Bottom;
     }
+    // For a column.
     bool Beside(const Run& r) const { return r.at < area_.Left || r.at >= area_.Right; }
     void MarkComposed(Coord first, Coord last);
     // Rows first..last-1, all pending.
