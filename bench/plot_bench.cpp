@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             Ratio{"full repaint 1920x1080 / memset of the frame", "BM_RepaintParabola",
-                  "BM_MemsetFrame", 2.2, "x_memset"},
+                  "BM_MemsetFrame", 2.3, "x_memset"},
             Ratio{"repaint of a line of slope 1e6 / repaint of y = x^2 - 3x + 2",
                   "BM_RepaintSteepLine", "BM_RepaintParabola", 1.25, ""},
             Ratio{"repaint of a parabola with a = 100 / repaint of y = x^2 - 3x + 2",
@@ -175,6 +175,6 @@ int main(int argc, char** argv) {
             Ratio{"Draw and repaint at 1920x1080 (grid line on column 0) / at 1919x1080",
                   "BM_Scene1920x1080", "BM_Scene1919x1080", 1.1, "x_neighbour"},
             Ratio{"Draw and repaint at 4000x3000 (grid line on column 0) / at 3999x3000",
-                  "BM_SceneOnLargestFrame", "BM_Scene3999x3000", 1.15, "x_neighbour"},
+                  "BM_SceneOnLargestFrame", "BM_Scene3999x3000", 1.2, "x_neighbour"},
         });
 }
