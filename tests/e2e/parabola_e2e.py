@@ -192,7 +192,12 @@ class Session:
         d = self.desktop
         known = {w.wid for w in self.popups()}
         captions = menu_bar_items(d.screenshot(), main, plot)
-        if len(captions) != len(MENU_BAR):
+        # A window that covers part of the bar (a tall caption, as kwin_x11 draws, puts the
+        # entry window's frame over the bar's lower half) leaves the captions half seen.
+        bar = Rect(main.rect.x, main.rect.y, main.rect.width, plot.top - main.rect.y)
+        covered = any(d.frame(w).intersects(bar) for w in d.windows_of(self.app.pid)
+                      if w.wid != main.wid and not w.override_redirect)
+        if covered or len(captions) != len(MENU_BAR):
             # Another window lies over the menu bar: a click on the main window's caption
             # brings it to the front, as no window owns another.
             frame = d.frame(main)

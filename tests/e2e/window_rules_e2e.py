@@ -38,6 +38,7 @@ IGNORED_HINTS = {
     "xfwm4": {"tool": set(), "About": {"CLOSE"}},
     "metacity": {"tool": set(), "About": set()},
     "mutter": {"tool": set(), "About": set()},
+    "kwin_x11": {"tool": {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}, "About": {"MINIMIZE"}},
 }
 
 
@@ -57,12 +58,16 @@ class Run:
                 return w
         return None
 
+    def shown(self, name, when):
+        """The window on the screen, waited for: the manager maps it on its own time."""
+        return self.desktop.wait_for(lambda: self.x_window(name), f'"{name}" on the screen {when}',
+                                     10)
+
     def command(self, path, opens=None):
         self.reader.menu_command(path)
         if opens:
             self.reader.wait_window(opens)
-            return self.desktop.wait_for(lambda: self.x_window(opens), f'"{opens}" on the screen',
-                                         5)
+            return self.shown(opens, "after " + " > ".join(path))
         return None
 
     def extents(self, window):
@@ -109,7 +114,11 @@ class Run:
 def run(binary, manager):
     """Checks each rule in turn; a broken rule does not hide the state of the others. Returns
     the failures."""
-    desktop = Desktop(Deadline(RUN_SECONDS), window_manager=manager)
+    try:
+        desktop = Desktop(Deadline(RUN_SECONDS), window_manager=manager)
+    except DesktopError as error:
+        print(f"FAILED ({manager}): {error}", file=sys.stderr)
+        return [str(error)]
     failures = []
 
     def rule(what, check):
@@ -174,13 +183,23 @@ def run(binary, manager):
             # The main window is in front now, or the check above says why not.
             for path, name in ((("Function", "Normal", "Parabel"), "Parabel"),
                                (("Function", "Parabel Info"), "Parabel Info")):
-                window = r.x_window(name)
+                window = r.shown(name, "before " + " > ".join(path))
                 r.command(path)
-                desktop.wait_for(lambda: desktop.active_window() == r.x_window(name).wid,
-                                 f'"{name}" to be active after {" > ".join(path)}', 5)
-                desktop.wait_for(lambda: r.stacking()[-1:] == [r.x_window(name).wid],
-                                 f'"{name}" on top after {" > ".join(path)}', 5)
-                expect(r.x_window(name).wid == window.wid, f'"{name}" is a new window')
+                # The hide unmaps the window and the show maps it again: until the manager has
+                # done so it is not on the screen, and the waits look again.
+                def active():
+                    again = r.x_window(name)
+                    return again is not None and desktop.active_window() == again.wid
+
+                def on_top():
+                    again = r.x_window(name)
+                    return again is not None and r.stacking()[-1:] == [again.wid]
+
+                desktop.wait_for(active, f'"{name}" on the screen and active after '
+                                 f'{" > ".join(path)}', 10)
+                desktop.wait_for(on_top, f'"{name}" on top after {" > ".join(path)}', 10)
+                again = r.shown(name, "after " + " > ".join(path))
+                expect(again.wid == window.wid, f'"{name}" is a new window')
             print(f"{manager}: hide + show brings the entry window and the info window to the "
                   "front, active")
 

@@ -29,6 +29,9 @@ WINDOW_MANAGERS = {
     "metacity": ["metacity", "--no-composite", "--sm-disable"],
     # GNOME's manager in its X11 mode, with a session bus of its own for its settings.
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+    # KDE Plasma's manager on X11, without compositing, with a session bus of its own.
+    "kwin_x11": ["env", "KWIN_COMPOSE=N", "QT_QPA_PLATFORM=xcb", "dbus-run-session", "--",
+                 "kwin_x11", "--replace"],
 }
 
 
@@ -106,6 +109,10 @@ class Rect:
 
     def contains(self, px, py):
         return self.x <= px < self.x + self.width and self.y <= py < self.y + self.height
+
+    def intersects(self, other):
+        return (self.x < other.x + other.width and other.x < self.x + self.width and
+                self.y < other.y + other.height and other.y < self.y + self.height)
 
     def union(self, other):
         x = min(self.x, other.x)
@@ -212,7 +219,22 @@ class Desktop:
         # The window manager is ready once it names itself on the root window.
         self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-                      f"{self.window_manager} to manage the screen", 10)
+                      f"{self.window_manager} to name itself on the screen", 10)
+        # Some managers (kwin_x11) name themselves before they take over new windows: a window
+        # mapped in between would be shown unmanaged and placed again later. A probe window
+        # shows when the manager manages: it is in the manager's client list.
+        probe = self.start(["xmessage", "-name", "kurvix-probe", "probe"], quiet=True)
+
+        def probe_managed():
+            out = self.run(["xdotool", "search", "--classname", "kurvix-probe"], check=False)
+            listed = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
+            ids = {int(n, 16) for n in re.findall(r"0x[0-9a-f]+", listed)}
+            return any(int(line) in ids for line in out.split())
+
+        self.wait_for(probe_managed, f"{self.window_manager} to manage a new window", 30)
+        probe.terminate()
+        probe.wait(timeout=self.deadline.limit(5))
+        self.processes.remove(probe)
 
     def start(self, argv, quiet=False, extra_env=None):
         env = dict(self.env)

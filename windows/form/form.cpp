@@ -89,12 +89,17 @@ void TForm::ShowForm() {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
+        const bool placedByProgram = testAttribute(Qt::WA_Moved);
+        const QPoint outer = OuterPosition();
         PutOnTop();
         shownBefore_ = true;
         // Some managers (metacity, mutter) announce an empty frame for a window before it is
         // mapped: once it is framed, it is centred by the frame it really has.
         if (firstShowing && position_ == TPosition::poScreenCenter) {
             CentreByFinalFrame();
+        } else if (firstShowing && placedByProgram && firstFrameGuessed_ &&
+                   !kurvix::PlacesUnreported()) {
+            HoldOuterPlace(outer);
         } else if (firstShowing && kurvix::PlacesUnreported()) {
             // Where the manager really put it, as for the main window.
             kurvix::WaitUntilPlaced(*this);
@@ -285,6 +290,9 @@ QSize TForm::FrameExtra() {
 
 QMargins TForm::FrameMargins() {
     if (OnScreenOnce()) {
+        // The manager's word first: Qt may have measured the frame before the manager had
+        // sized it (kwin_x11) and keep that.
+        if (const std::optional<QMargins> shown = kurvix::ShownFrame(*this)) return *shown;
         const QRect outer = frameGeometry();
         const QRect inner = geometry();
         return {inner.left() - outer.left(), inner.top() - outer.top(),
@@ -297,7 +305,7 @@ QMargins TForm::FrameMargins() {
 }
 
 QRect TForm::OuterRect() {
-    if (OnScreenOnce()) return frameGeometry();
+    if (OnScreenOnce()) return geometry().marginsAdded(FrameMargins());
     return geometry().marginsAdded(FrameMargins());
 }
 
@@ -318,6 +326,14 @@ void TForm::KnowFirstFrame() {
     // From here on the native window exists, so positions given to it are its client area's.
     winId();
     firstFrame_ = kurvix::AnnouncedFirstFrame(*this);
+    const std::optional<QMargins> last = kurvix::LastGivenFrame();
+    if (!firstFrame_ || (firstFrame_->isNull() && last)) {
+        // A manager that frames a window only once it is mapped (kwin_x11), or announces an
+        // empty frame before (metacity, mutter), most likely frames it as it framed the last
+        // one; the place is held once the real frame is known.
+        firstFrame_ = last;
+        firstFrameGuessed_ = true;
+    }
     // A designed outer size and a place given before are kept with the frame now known.
     if (!designedOuter_.isEmpty()) ApplyOuterSize(designedOuter_);
     if (testAttribute(Qt::WA_Moved)) MoveOuterTo(outer);
@@ -357,6 +373,14 @@ void TForm::CentreByFinalFrame() {
     if (!frame) return;
     const QPoint client = CentredCorner(screen->geometry(), size().grownBy(*frame)) +
                           QPoint(frame->left(), frame->top());
+    if (client != geometry().topLeft()) MoveClientTo(client);
+}
+
+void TForm::HoldOuterPlace(QPoint outer) {
+    // The frame's corner where the program put it, with the frame the window really got.
+    const std::optional<QMargins> frame = kurvix::FinalFrame(*this);
+    if (!frame) return;
+    const QPoint client = outer + QPoint(frame->left(), frame->top());
     if (client != geometry().topLeft()) MoveClientTo(client);
 }
 

@@ -133,6 +133,7 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     void PlaceAtFirstShowing();
     // Centres a window shown for the first time by the frame the manager has given it.
     void CentreByFinalFrame();
+    void HoldOuterPlace(QPoint outer);
     void FitDesignedOuterSize();
     void ApplyOuterSize(QSize outer);
     void FrameChanged();
@@ -151,6 +152,7 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     std::function<bool()> closeHook_;
     bool firstFrameAsked_ = false;
     std::optional<QMargins> firstFrame_;  // announced before the first showing
+    bool firstFrameGuessed_ = false;      // not announced: taken from a window framed before
     kurvix::StackEntry stacking_{*this};
     QSize designedOuter_;               // the outer size to give the window once its frame is known
     std::optional<QFont> pendingFont_;  // the window font until the first showing

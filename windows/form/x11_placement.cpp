@@ -20,6 +20,7 @@ constexpr int kPlacementWaitMs = 2000;
 constexpr int kUnreportedPlaceMs = 250;
 
 bool placesUnreported = false;
+std::optional<QMargins> lastGivenFrame;
 
 // One short turn of the wait for the window system: its events are handled as soon as they
 // come, the user's are not; after 2 ms without any the turn ends anyway.
@@ -71,6 +72,14 @@ std::optional<QMargins> AnnouncedFirstFrame(QWidget& window) {
     return AnnouncedFrameExtents(&window, kManagerAnswerMs);
 }
 
+std::optional<QMargins> ShownFrame(QWidget& window) {
+    return AnnouncedFrameExtents(&window, 0);
+}
+
+std::optional<QMargins> LastGivenFrame() {
+    return lastGivenFrame;
+}
+
 bool PlacesUnreported() {
     return placesUnreported;
 }
@@ -92,11 +101,26 @@ void WaitUntilPlaced(QWidget& window) {
         const QWindow* native = window.windowHandle();
         return native && native->isExposed();
     };
+    // kwin_x11 maps its frame at one pixel square in the corner of the screen, with the window
+    // in it on the screen, and only then sizes and places it: a window is placed once what
+    // holds it is as large as the window. A manager that announces frames does so once it has
+    // framed the window.
+    const bool framesAnnounced = ManagerAnnouncesFrames(&window);
+    const auto held = [&window] {
+        const std::optional<QSize> outer = ServerOuterSize(&window);
+        return !outer || (outer->width() >= window.width() && outer->height() >= window.height());
+    };
     const auto placed = [&] {
         // Asked in this order, a window not on the screen yet costs no round trip to the server.
-        if (!exposed() || !there()) return false;
+        if (!exposed() || !there() || !held()) return false;
         const std::optional<QMargins> frame = AnnouncedFrameExtents(&window, 0);
-        return !frame || *frame == ToolkitFrame(window);
+        if (!frame) return !framesAnnounced;
+        // Qt learns the frame a moment later, if at all (kwin_x11: never); the form itself
+        // reads the announced frame.
+        const QMargins toolkit = ToolkitFrame(window);
+        if (*frame != toolkit && !toolkit.isNull()) return false;
+        if (!frame->isNull()) lastGivenFrame = frame;
+        return true;
     };
     // Managers that report a place do so before the window is on the screen; one that still
     // has not a moment later will not.
@@ -126,6 +150,7 @@ std::optional<QMargins> FinalFrame(QWidget& window) {
         if (waited.elapsed() >= kManagerAnswerMs) return std::nullopt;
         LetWindowSystemAnswer();
     }
+    lastGivenFrame = frame;
     return frame;
 }
 
