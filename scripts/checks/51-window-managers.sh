@@ -33,6 +33,11 @@ for manager in openbox xfwm4 metacity mutter kwin_x11; do
     --screenshot "$shots/$manager.png"
 done
 rm -rf "$shots"
+# The plot at the screen's corner keeps the marks of "Draw" when the info window is hidden and
+# shown far from it. Under openbox it does not yet, about one run in five: opt-in until mended.
+if [[ -n "${KURVIX_CORNER_REPAINT:-}" ]]; then
+  run "$root/tests/e2e/corner_repaint_e2e.py" "$binary" --window-manager openbox --rounds 20
+fi
 [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
 echo "window managers: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]
