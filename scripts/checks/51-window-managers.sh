@@ -3,7 +3,8 @@
 # end-to-end desktop test (tests/e2e/parabola_e2e.py, frames measured on the screen) under each
 # window manager that starts under Xvfb: openbox (LXDE, LXQt), xfwm4 (Xfce), metacity (GNOME
 # Flashback), mutter (GNOME on X11, and GNOME on Wayland for XWayland windows) and kwin_x11
-# (KDE Plasma on X11) with its own frame style. A manager whose packages cannot be installed
+# (KDE Plasma on X11) with its own frame style; and, under openbox, the repaint at the screen's
+# corner (tests/e2e/corner_repaint_e2e.py). A manager whose packages cannot be installed
 # fails its runs, saying so.
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -34,10 +35,9 @@ for manager in openbox xfwm4 metacity mutter kwin_x11; do
 done
 rm -rf "$shots"
 # The plot at the screen's corner keeps the marks of "Draw" when the info window is hidden and
-# shown far from it. Under openbox it does not yet, about one run in five: opt-in until mended.
-if [[ -n "${KURVIX_CORNER_REPAINT:-}" ]]; then
-  run "$root/tests/e2e/corner_repaint_e2e.py" "$binary" --window-manager openbox --rounds 20
-fi
+# shown far from it: under openbox a momentary report of the window's place at the corner was
+# once taken as an area it uncovered, about one round in fifteen; sixty rounds catch that.
+run "$root/tests/e2e/corner_repaint_e2e.py" "$binary" --window-manager openbox --rounds 60
 [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
 echo "window managers: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

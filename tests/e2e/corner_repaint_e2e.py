@@ -29,19 +29,23 @@ def top_level(desktop, pid, name):
                 None)
 
 
-def corner_pixels(desktop):
+def corner_pixels(desktop, others):
+    """The screen's corner, the parts under the windows in others (the entry window, whose
+    caret blinks) left out."""
     image = desktop.screenshot()
+    frames = [desktop.frame(w) for w in others]
     return bytes(b for y in range(CORNER.y, CORNER.y + CORNER.height)
-                 for b in image.data[3 * (y * image.width + CORNER.x):
-                                     3 * (y * image.width + CORNER.x + CORNER.width)])
+                 for x in range(CORNER.x, CORNER.x + CORNER.width)
+                 if not any(f.contains(x, y) for f in frames)
+                 for b in image.data[3 * (y * image.width + x):3 * (y * image.width + x + 1)])
 
 
-def settled_corner(desktop):
+def settled_corner(desktop, others):
     """The corner of the screen once two screenshots in a row agree."""
     last = [None]
 
     def same():
-        now = corner_pixels(desktop)
+        now = corner_pixels(desktop, others)
         if now == last[0]:
             return now
         last[0] = now
@@ -79,12 +83,14 @@ def run(binary, manager, rounds):
                                     "the info window", 10)
             expect(not desktop.frame(info).intersects(CORNER),
                    f"the info window {desktop.frame(info)} lies over the screen's corner")
-            before = settled_corner(desktop)
+            others = [w for w in desktop.windows_of(app.pid)
+                      if w.name != "Kurvix" and not w.override_redirect]
+            before = settled_corner(desktop, others)
             reader.menu_command(("Function", "Parabel Info"))
             desktop.wait_for(lambda: (lambda w: w and desktop.active_window() == w.wid)(
                 top_level(desktop, app.pid, "Parabel Info")),
                 "the info window active again", 10)
-            after = settled_corner(desktop)
+            after = settled_corner(desktop, others)
             if after != before:
                 desktop.save_screenshot(CORNER, os.path.abspath("e2e-failure.png"))
                 raise DesktopError(f'round {round_}: "Parabel Info" repainted the plot at the '
@@ -101,7 +107,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("binary")
     parser.add_argument("--window-manager", default="openbox", choices=sorted(WINDOW_MANAGERS))
-    parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--rounds", type=int, default=60)
     args = parser.parse_args()
     return run_and_report(lambda: run(os.path.abspath(args.binary), args.window_manager,
                                       args.rounds))

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -34,6 +35,10 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
     }
     return Qt::Window;
 }
+
+// How often, and how far apart, a window's place is looked at again until the X server has it.
+constexpr int kSettleChecks = 100;
+constexpr int kSettleCheckMs = 20;
 
 // The outer corner that centres a window of `outer` size on `area`, kept on the screen.
 QPoint CentredCorner(const QRect& area, QSize outer) {
@@ -409,7 +414,19 @@ void TForm::PlaceAtFirstShowing() {
 }
 
 void TForm::FrameChanged() {
-    stacking_.FrameChanged(frameGeometry());
+    // A place the X server does not show the window at is a momentary report: openbox hands a
+    // window it hides back to the screen's corner for a moment, and the report comes in after
+    // the window is shown again. What a window uncovered is reckoned from real places only;
+    // until the place is real it is looked at again, a moment at most.
+    if (!kurvix::PlaceSettled(*this)) {
+        if (isVisible() && settleChecks_ < kSettleChecks) {
+            ++settleChecks_;
+            QTimer::singleShot(kSettleCheckMs, this, [this] { FrameChanged(); });
+        }
+        return;
+    }
+    settleChecks_ = 0;
+    stacking_.FrameChanged(OnScreenOnce() ? OuterRect() : frameGeometry());
 }
 
 void TForm::Activated() {

@@ -152,6 +152,7 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     std::function<bool()> closeHook_;
     bool firstFrameAsked_ = false;
     std::optional<QMargins> firstFrame_;  // announced before the first showing
+    int settleChecks_ = 0;                // looks again at a place the server does not have
     bool firstFrameGuessed_ = false;      // not announced: taken from a window framed before
     kurvix::StackEntry stacking_{*this};
     QSize designedOuter_;               // the outer size to give the window once its frame is known

@@ -144,6 +144,16 @@ std::optional<QPoint> ServerClientOrigin(QWidget* window) {
     return QPoint(ToProgramPixels(reply->dst_x, ratio), ToProgramPixels(reply->dst_y, ratio));
 }
 
+std::optional<bool> ServerViewable(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId()) return std::nullopt;
+    const ReplyPtr<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window->internalWinId())),
+        nullptr));
+    if (!reply) return std::nullopt;
+    return reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 std::optional<QSize> ServerOuterSize(QWidget* window) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window->internalWinId()) return std::nullopt;

@@ -27,6 +27,9 @@ bool ManagerAnnouncesFrames(QWidget* window);
 // The top-left corner of the client area of `window` on the screen, as the X server has it now.
 std::optional<QPoint> ServerClientOrigin(QWidget* window);
 
+// Whether the X server shows `window` now (mapped, and every window that holds it too).
+std::optional<bool> ServerViewable(QWidget* window);
+
 // The size of the outermost window that holds `window` (the manager's frame, or the window
 // itself when it has none), as the X server has it now.
 std::optional<QSize> ServerOuterSize(QWidget* window);

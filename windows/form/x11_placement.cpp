@@ -84,6 +84,16 @@ bool PlacesUnreported() {
     return placesUnreported;
 }
 
+bool PlaceSettled(QWidget& window) {
+    const std::optional<QPoint> origin = ServerClientOrigin(&window);
+    if (!origin) return true;
+    if (!ServerViewable(&window).value_or(true)) return false;
+    // At a fractional device pixel ratio the two roundings may differ by a pixel.
+    const int slack = window.devicePixelRatioF() == 1.0 ? 0 : 1;
+    const QPoint offset = *origin - window.geometry().topLeft();
+    return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+}
+
 void WaitUntilPlaced(QWidget& window) {
     if (!ServerClientOrigin(&window)) return;  // not on X11: the place is known at once
     QElapsedTimer waited;

@@ -27,6 +27,10 @@ std::optional<QMargins> LastGivenFrame();
 // when none is announced.
 std::optional<QMargins> ShownFrame(QWidget& window);
 
+// Whether the X server shows `window` where the toolkit has it: a place reported while the
+// server does not is a momentary one. Always so when not on X11.
+bool PlaceSettled(QWidget& window);
+
 // Set once a manager has placed a window without reporting where (weston's XWayland). Such a
 // manager takes a new window's place only from its creation, so no native window is made
 // before the first showing, when its place is known.
@@ -50,6 +54,9 @@ inline std::optional<QMargins> LastGivenFrame() {
 }
 inline std::optional<QMargins> ShownFrame(QWidget&) {
     return std::nullopt;
+}
+inline bool PlaceSettled(QWidget&) {
+    return true;
 }
 inline bool PlacesUnreported() {
     return false;
