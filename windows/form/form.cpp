@@ -274,10 +274,15 @@ bool TForm::FixedSize() const {
            borderStyle_ == TFormBorderStyle::bsDialog;
 }
 
-int TForm::MenuHeight(int width) const {
+int TForm::BarHeight(int width) const {
     if (!menu_) return 0;
     const int hinted = menu_->heightForWidth(width);
-    const int height = hinted > 0 ? hinted : menu_->sizeHint().height();
+    return hinted > 0 ? hinted : menu_->sizeHint().height();
+}
+
+int TForm::MenuHeight(int width) const {
+    if (!menu_) return 0;
+    const int height = BarHeight(width);
     // The client area below the bar starts on a whole device pixel, so that a surface drawn
     // in device pixels lands on them exactly at any scale factor.
     const qreal ratio = devicePixelRatioF();
@@ -402,7 +407,10 @@ void TForm::ResizeClient(int clientWidth, int clientHeight) {
 
 void TForm::LayoutClient() {
     const int menuHeight = MenuHeight(width());
-    if (menu_) menu_->setGeometry(0, 0, width(), menuHeight);
+    // The bar keeps the height Qt lays its captions out for: taller, it would draw its bottom
+    // line lower than under the captions, a broken line at a fractional scale factor. The rest
+    // down to the client area is the window's background.
+    if (menu_) menu_->setGeometry(0, 0, width(), std::min(menuHeight, BarHeight(width())));
     client_->setGeometry(0, menuHeight, width(), std::max(height() - menuHeight, 0));
 }
 

@@ -109,6 +109,7 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     void PutOnTop();
     bool FixedSize() const;
     int MenuHeight(int width) const;
+    int BarHeight(int width) const;
     QSize FrameExtra();
     // The frame around the client area: the window system's while the window is or was on the
     // screen; before its first showing, the one the window manager announces for it.
