@@ -26,10 +26,14 @@ for manager in openbox xfwm4 metacity mutter kwin_x11; do
   # shellcheck disable=SC2086 # a list of package names
   if ! "$root/scripts/install-deps.sh" packages ${packages[$manager]}; then
     echo "FAILED: $manager cannot be installed (${packages[$manager]}): its runs fail"
-    failed=$((failed + 2))
+    failed=$((failed + 3))
     continue
   fi
   run "$root/tests/e2e/window_rules_e2e.py" "$binary" --window-manager "$manager"
+  # The About box opened by keys as well (the runs above open it by its accessible action and
+  # with the mouse).
+  run "$root/tests/e2e/window_rules_e2e.py" "$binary" --window-manager "$manager" \
+    --about-by keyboard
   run "$root/tests/e2e/parabola_e2e.py" "$binary" --window-manager "$manager" \
     --screenshot "$shots/$manager.png"
 done

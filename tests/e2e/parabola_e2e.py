@@ -406,6 +406,7 @@ def run(binary, screenshot_path, scale, window_manager="openbox"):
             check_up_front(desktop, session, "Parabel", ours)
 
         # The About box, centred on the screen by its outer size.
+        trace = desktop.trace_top_levels()
         session.choose(main, plot, ["Help", "About Kurvix"])
         about = desktop.wait_for(lambda: session.top_level("About Kurvix"), "the About box", 10)
 
@@ -423,6 +424,8 @@ def run(binary, screenshot_path, scale, window_manager="openbox"):
         geometry.check("the About box", frame, Rect((SCREEN[0] - frame.width) // 2,
                                                      (SCREEN[1] - frame.height) // 2,
                                                      frame.width, frame.height))
+        # Shown there from the start: no jump.
+        trace.shown_in_one_place(about, "the About box")
 
         # "File" > "Exit".
         session.choose(main, plot, ["File", "Exit"])

@@ -236,12 +236,12 @@ class Desktop:
         probe.wait(timeout=self.deadline.limit(5))
         self.processes.remove(probe)
 
-    def start(self, argv, quiet=False, extra_env=None):
+    def start(self, argv, quiet=False, extra_env=None, stdout=None):
         env = dict(self.env)
         env.update(extra_env or {})
         process = subprocess.Popen(argv, env=env, start_new_session=True,
                                    preexec_fn=_end_with_parent,
-                                   stdout=subprocess.DEVNULL if quiet else None,
+                                   stdout=subprocess.DEVNULL if quiet else stdout,
                                    stderr=subprocess.DEVNULL if quiet else None)
         self.processes.append(process)
         return process
@@ -332,6 +332,22 @@ class Desktop:
         out = self.run(["xdotool", "getactivewindow"], check=False).strip()
         return int(out) if out.isdigit() else None
 
+    def outermost(self, wid):
+        """The child of the root window that holds wid: the manager's frame, or wid itself."""
+        for _ in range(16):
+            out = self.run(["xwininfo", "-tree", "-id", str(wid)], check=False)
+            root = re.search(r"Root window id: (0x[0-9a-f]+)", out)
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
+            if not root or not parent or parent.group(1) == root.group(1):
+                return wid
+            wid = int(parent.group(1), 16)
+        return wid
+
+    def trace_top_levels(self):
+        """Starts recording where the windows on the root are mapped and moved; read it with
+        TopLevelTrace.places."""
+        return TopLevelTrace(self)
+
     # --- screen and input ------------------------------------------------------------------
 
     def screenshot(self):
@@ -360,3 +376,64 @@ class Desktop:
 
     def clipboard(self):
         return self.run(["xclip", "-o", "-selection", "clipboard"], check=False, timeout=5)
+
+
+class TopLevelTrace:
+    """The X server's own account (xev on the root window) of the root's children being mapped
+    and moved: what the user saw of a window's places, moments included."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.log = tempfile.NamedTemporaryFile(prefix="kurvix-xev-", dir=desktop.runtime_dir,
+                                               delete=False)
+        self.process = desktop.start(["stdbuf", "-oL", "xev", "-root", "-event", "substructure",
+                                      "-event", "property"], quiet=False, stdout=self.log)
+
+        # xev watches once it reports a change of a property on the root window.
+        def watching():
+            desktop.run(["xprop", "-root", "-f", "KURVIX_TRACE_MARK", "8s", "-set",
+                         "KURVIX_TRACE_MARK", "1"], check=False)
+            with open(self.log.name, encoding="utf-8", errors="replace") as log:
+                return "KURVIX_TRACE_MARK" in log.read()
+
+        desktop.wait_for(watching, "xev to watch the root window", 10, interval=0.1)
+
+    def places(self, wid):
+        """The places of window wid from its (last) mapping on: [Rect, ...], as the server
+        moved it while it was on the screen."""
+        with open(self.log.name, encoding="utf-8", errors="replace") as log:
+            text = log.read()
+        records = re.split(r"\n(?=\S)", text)
+        places = []
+        mapped = False
+        last = None
+        target = f"window {wid:#x},"
+        for record in records:
+            if target not in record.split("\n", 1)[-1]:
+                continue
+            where = re.search(r"\((-?\d+),(-?\d+)\), width (\d+), height (\d+)", record)
+            if record.startswith(("ConfigureNotify", "CreateNotify")) and where:
+                last = Rect(*(int(n) for n in where.groups()))
+                if mapped:
+                    places.append(last)
+            elif record.startswith("MapNotify"):
+                mapped = True
+                places = [last] if last else []
+            elif record.startswith("UnmapNotify"):
+                mapped = False
+        return places
+
+    def shown_in_one_place(self, window, what):
+        """The one place where the outer window of window was shown from its mapping on;
+        raises DesktopError when it was shown in more (a jump). A frame smaller than the window
+        (kwin_x11 maps its frame a pixel square in the screen's corner, then sizes and places
+        it) shows nothing of it; one the size of the window where the window stays (mutter maps
+        its frame so before it adds the caption around) shows it in its place."""
+        outer = self.desktop.outermost(window.wid)
+        client = self.desktop.window(window.wid).rect
+        shown = [p for p in self.places(outer)
+                 if p.width >= client.width and p.height >= client.height]
+        expect(shown and all(p in (shown[-1], client) for p in shown),
+               f"{what}'s outer window was shown at {shown}, its client area is {client} "
+               "(a jump)")
+        return shown[-1]
