@@ -220,16 +220,22 @@ class Desktop:
         self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
                       f"{self.window_manager} to name itself on the screen", 10)
-        # Some managers (kwin_x11) name themselves before they take over new windows: a window
-        # mapped in between would be shown unmanaged and placed again later. A probe window
-        # shows when the manager manages: it is in the manager's client list.
+        # Some managers (kwin_x11) name themselves before they take over new windows, and
+        # frame them before their frame style is loaded: a window mapped in between would be
+        # shown unmanaged or without a caption. A probe window shows when the manager manages
+        # and frames: it is in the manager's client list with a caption announced.
         probe = self.start(["xmessage", "-name", "kurvix-probe", "probe"], quiet=True)
 
         def probe_managed():
             out = self.run(["xdotool", "search", "--classname", "kurvix-probe"], check=False)
             listed = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
             ids = {int(n, 16) for n in re.findall(r"0x[0-9a-f]+", listed)}
-            return any(int(line) in ids for line in out.split())
+            for wid in (int(line) for line in out.split() if int(line) in ids):
+                extents = self.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
+                numbers = re.findall(r"\d+", extents.split("=")[-1]) if "=" in extents else []
+                if len(numbers) == 4 and int(numbers[2]) > 0:
+                    return True
+            return False
 
         self.wait_for(probe_managed, f"{self.window_manager} to manage a new window", 30)
         probe.terminate()

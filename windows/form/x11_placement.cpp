@@ -116,14 +116,19 @@ void WaitUntilPlaced(QWidget& window) {
     // holds it is as large as the window. A manager that announces frames does so once it has
     // framed the window.
     const bool framesAnnounced = ManagerAnnouncesFrames(&window);
-    const auto held = [&window] {
+    // Under load it may also announce the frame before it has put the window into it.
+    const auto held = [&window](const QMargins& frame) {
         const std::optional<QSize> outer = ServerOuterSize(&window);
-        return !outer || (outer->width() >= window.width() && outer->height() >= window.height());
+        return !outer || (outer->width() >= window.width() + frame.left() + frame.right() &&
+                          outer->height() >= window.height() + frame.top() + frame.bottom());
     };
     const auto placed = [&] {
-        // Asked in this order, a window not on the screen yet costs no round trip to the server.
-        if (!exposed() || !there() || !held()) return false;
+        // Asked in this order, a window not on the screen yet costs no round trip to the
+        // server; and the place is compared once the frame holds the window, as the manager
+        // may move it between two questions.
+        if (!exposed()) return false;
         const std::optional<QMargins> frame = AnnouncedFrameExtents(&window, 0);
+        if (!held(frame.value_or(QMargins())) || !there()) return false;
         if (!frame) return !framesAnnounced;
         // Qt learns the frame a moment later, if at all (kwin_x11: never); the form itself
         // reads the announced frame.
