@@ -195,7 +195,14 @@ class Session:
         # A window that covers part of the bar (a tall caption, as kwin_x11 draws, puts the
         # entry window's frame over the bar's lower half) leaves the captions half seen.
         bar = Rect(main.rect.x, main.rect.y, main.rect.width, plot.top - main.rect.y)
-        covered = any(d.frame(w).intersects(bar) for w in d.windows_of(self.app.pid)
+        stack = d.stacking()
+
+        def above_main(w):
+            return w.wid in stack and main.wid in stack and stack.index(w.wid) > stack.index(
+                main.wid)
+
+        covered = any(d.frame(w).intersects(bar) and above_main(w)
+                      for w in d.windows_of(self.app.pid)
                       if w.wid != main.wid and not w.override_redirect)
         if covered or len(captions) != len(MENU_BAR):
             # Another window lies over the menu bar: a click on the main window's caption

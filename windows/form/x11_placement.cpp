@@ -119,8 +119,11 @@ void WaitUntilPlaced(QWidget& window) {
     // Under load it may also announce the frame before it has put the window into it.
     const auto held = [&window](const QMargins& frame) {
         const std::optional<QSize> outer = ServerOuterSize(&window);
-        return !outer || (outer->width() >= window.width() + frame.left() + frame.right() &&
-                          outer->height() >= window.height() + frame.top() + frame.bottom());
+        // At a fractional device pixel ratio each side is rounded on its own.
+        const int slack = window.devicePixelRatioF() == 1.0 ? 0 : 2;
+        return !outer ||
+               (outer->width() + slack >= window.width() + frame.left() + frame.right() &&
+                outer->height() + slack >= window.height() + frame.top() + frame.bottom());
     };
     const auto placed = [&] {
         // Asked in this order, a window not on the screen yet costs no round trip to the
