@@ -6,7 +6,9 @@
 #   cross.sh [TARGET...]   arm64 (Linux, under qemu-aarch64), mingw (Windows, x87 arithmetic,
 #                          under Wine), mingw-soft (Windows, software arithmetic),
 #                          mingw-portable (Windows, plain C++ in place of every compiler
-#                          extension, as Microsoft's compiler builds it); default: all
+#                          extension, as Microsoft's compiler builds it), mingw-desktop
+#                          (Windows, the desktop program and its window tests too, on the Qt
+#                          of scripts/cross/qt-mingw.sh); default: all but mingw-desktop
 #   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
 #                          (default build-cross/ in the tree; a second run reuses them)
 #   KURVIX_NATIVE_RENDER   the kurvix-render to compare with (default build/tools/kurvix-render,
@@ -204,6 +206,13 @@ cross_target() {
   local options=(-DKURVIX_WINDOWS=OFF -DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF)
   [[ $target == mingw-soft ]] && options+=("$soft_option")
   [[ $target == mingw-portable ]] && options+=(-DKURVIX_PORTABLE_ONLY=ON)
+  local qt= tests='engine|app'
+  if [[ $target == mingw-desktop ]]; then
+    say "$target: Qt"
+    qt=$("$root/scripts/cross/qt-mingw.sh" | tail -n 1) || { say "$target: no Qt"; return 1; }
+    options=(-DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON)
+    tests='engine|app|windows'
+  fi
 
   say "$target: libraries"
   fetch_source zlib && fetch_source libpng1.6
@@ -212,17 +221,19 @@ cross_target() {
 
   say "$target: build"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix" -DKURVIX_CROSS_DEPS="$prefix" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix${qt:+;$qt}" -DKURVIX_CROSS_DEPS="$prefix" \
     -DKURVIX_WINEPREFIX="$wineprefix" "${options[@]}" >"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: configure failed, see $dir/logs/build-$target.log"; return 1; }
   # The test programs are the executables under tests/engine, and the start-up's under tests/app.
   local programs=()
   mapfile -t programs < <(ninja -C "$build" -t targets all |
-    sed -nE 's/^(tests\/(engine|app)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p')
+    sed -nE "s/^(tests\/($tests)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p")
   [[ ${#programs[@]} -gt 0 ]] || { say "$target: no engine test programs found"; return 1; }
   local render=tools/kurvix-render
   [[ $target == mingw* ]] && render+=.exe
-  cmake --build "$build" -j "$jobs" --target "$render" "${programs[@]}" \
+  local desktop=()
+  [[ $target == mingw-desktop ]] && desktop=(app/kurvix.exe)
+  cmake --build "$build" -j "$jobs" --target "$render" "${desktop[@]}" "${programs[@]}" \
     >>"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: build failed, see $dir/logs/build-$target.log"
     grep -E 'error|Error' "$dir/logs/build-$target.log" | head -n 20
@@ -274,8 +285,8 @@ native_scenes
 total_failed=0
 for target in "${targets[@]}"; do
   case $target in
-    arm64 | mingw | mingw-soft | mingw-portable) ;;
-    *) fail "unknown target '$target' (arm64, mingw, mingw-soft, mingw-portable)" ;;
+    arm64 | mingw | mingw-soft | mingw-portable | mingw-desktop) ;;
+    *) fail "unknown target '$target' (arm64, mingw, mingw-soft, mingw-portable, mingw-desktop)" ;;
   esac
   passed=0
   failed=0

@@ -6,12 +6,44 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPluginLoader>
+#include <QStaticPlugin>
+#include <cstdio>
 #include <vector>
 
 #include "tests/support/platform_notes.h"
 
+namespace {
+
+// A static Qt has only the plugins linked into the program. Without the offscreen one Qt would
+// end the run, and on Windows first show a box that waits for a click: say so instead.
+bool OffscreenPlatformAtHand() {
+    // A shared Qt links none and loads the plugins from its folder.
+    const QList<QStaticPlugin> plugins = QPluginLoader::staticPlugins();
+    if (plugins.isEmpty()) return true;
+    for (const QStaticPlugin& plugin : plugins) {
+        const QJsonArray keys = plugin.metaData()
+                                    .value(QLatin1String("MetaData"))
+                                    .toObject()
+                                    .value(QLatin1String("Keys"))
+                                    .toArray();
+        if (keys.contains(QLatin1String("offscreen"))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (!OffscreenPlatformAtHand()) {
+        std::fputs("windows_tests: Qt's offscreen platform plugin is not linked into the program\n",
+                   stderr);
+        return 2;
+    }
     kurvix::test::QuietPlatformNotes();
     // KURVIX_TEST_SCREEN names another screen file, for the runs at other densities.
     const QByteArray screen = qEnvironmentVariableIsSet("KURVIX_TEST_SCREEN")
