@@ -210,7 +210,9 @@ cross_target() {
   if [[ $target == mingw-desktop ]]; then
     say "$target: Qt"
     qt=$("$root/scripts/cross/qt-mingw.sh" | tail -n 1) || { say "$target: no Qt"; return 1; }
-    options=(-DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON)
+    # Its moc, rcc and uic are the host's.
+    options=(-DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+             -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake")
     tests='engine|app|windows'
   fi
 
@@ -221,7 +223,7 @@ cross_target() {
 
   say "$target: build"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix${qt:+;$qt}" -DKURVIX_CROSS_DEPS="$prefix" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix${qt:+;$qt}" -DKURVIX_CROSS_DEPS="$prefix${qt:+;$qt}" \
     -DKURVIX_WINEPREFIX="$wineprefix" "${options[@]}" >"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: configure failed, see $dir/logs/build-$target.log"; return 1; }
   # The test programs are the executables under tests/engine, and the start-up's under tests/app.

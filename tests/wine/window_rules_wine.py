@@ -11,6 +11,7 @@ DISPLAY and WINEPREFIX name the X server and the Wine prefix to run in.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -53,7 +54,7 @@ class Session:
         self.facts, self.work = facts, work
         self.env = dict(os.environ, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=")
-        self.wine = "wine64"
+        self.wine = shutil.which("wine64") or "/usr/lib/wine/wine64"
         self.program = subprocess.Popen([self.wine, kurvix], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
