@@ -214,6 +214,9 @@ cross_target() {
     options=(-DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
              -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake")
     tests='engine|app|windows'
+    # Qt's offscreen platform on Windows reads its fonts from one folder: the window tests'
+    # faces are the Liberation ones, as on Linux (tests/windows/test_main.cpp).
+    export KURVIX_TEST_FONTDIR=Z:/usr/share/fonts/truetype/liberation
   fi
 
   say "$target: libraries"

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -53,6 +54,17 @@ int main(int argc, char** argv) {
     char platformOption[] = "-platform";
     std::vector<char*> arguments{argv[0], platformOption, platform.data()};
     int argumentCount = int(arguments.size());
+    // The offscreen platform of Windows has only the fonts of the folder QT_QPA_FONTDIR names.
+    // Wine hands no QT_ variable on to its programs, so the folder can come by a name of ours.
+    if (qEnvironmentVariableIsSet("KURVIX_TEST_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("KURVIX_TEST_FONTDIR"));
     QApplication application(argumentCount, arguments.data());
+    if (QFontDatabase::families().isEmpty()) {
+        std::fputs(
+            "windows_tests: no fonts (on Windows, set KURVIX_TEST_FONTDIR or QT_QPA_FONTDIR "
+            "to a font folder)\n",
+            stderr);
+        return 2;
+    }
     return RUN_ALL_TESTS();
 }
