@@ -7,7 +7,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$1
-out=$2
+mkdir -p "$2"
+out=$(realpath "$2")
+build=$(realpath "$build")
 "$root/scripts/install-deps.sh" packages nsis zip binutils-mingw-w64-x86-64 >&2
 
 version=$(sed -nE 's/^project\(Kurvix VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
@@ -31,7 +33,7 @@ rm -f "$setup" "$zip"
 makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$setup" "$here/kurvix.nsi" >&2
 # The same files in a folder of their own, with fixed dates so that the same build gives the
 # same bytes.
-touch -d '2000-01-01 00:00:00 UTC' "$stage"/*
+touch -d '2000-01-01 00:00:00 UTC' "$stage" "$stage"/*
 (cd "$out/stage" && zip -q -X -r "$zip" Kurvix)
 rm -rf "$out/stage"
 echo "$setup"

@@ -8,8 +8,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(realpath "$1")
 zip=$(realpath "$2")
-work=$3
-mkdir -p "$work"
+mkdir -p "$3"
+work=$(realpath "$3")
 log=$work/install.log
 : >"$log"
 passed=0
@@ -44,14 +44,15 @@ run_desktop() {  # run_desktop PROGRAM SCREENSHOT
   # Its first painting is done once the event queue is empty; a second search waits for that.
   xdotool search --sync --onlyvisible --name '^Kurvix$' >/dev/null
   import -window root "$2"
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-  timeout 60 tail --pid="$program" -f /dev/null || { echo "the program did not end"; return 1; }
+  # The new main window is the one in front, with the keyboard.
+  xdotool key --clearmodifiers alt+F4
+  timeout 60 tail --pid="$program" -f /dev/null ||
+    { echo "the program did not end"; kill "$program"; return 1; }
   wait "$program"
 }
 
 # The installer is an NSIS one: /S installs without asking; it returns when done.
 check "the installer runs silently" wine_run "$setup" /S
-WINEPREFIX="$work/wine" "$wineserver_program" -w
 for file in kurvix.exe kurvix-render.exe LICENSE.txt README.md uninstall.exe; do
   check "$file installed" test -f "$dir/$file"
 done
@@ -67,8 +68,12 @@ check "the installed kurvix-render writes a PNG file" \
 check "the PNG file is there" test -s "$drive_c/users/Public/parabola.png"
 
 check "the uninstaller runs silently" wine_run "$dir/uninstall.exe" /S
-# The uninstaller goes on from a copy of itself in the temporary folder: wait for it.
-WINEPREFIX="$work/wine" "$wineserver_program" -w
+# The uninstaller goes on from a copy of itself in the temporary folder: wait for its end, which
+# takes the folder away (or, failing, for a minute).
+for _ in $(seq 300); do
+  [[ -e $dir ]] || break
+  sleep 0.2
+done
 check "the program's folder is gone" test ! -e "$dir"
 check "the Start-menu entry is gone" test ! -e "$link"
 no_key() { ! wine_run reg query "$key"; }

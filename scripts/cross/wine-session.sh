@@ -29,11 +29,11 @@ wine_session_start() {
   export DISPLAY=:$display
   if [[ ! -f $wine_session_prefix/.ready ]]; then
     rm -rf "$wine_session_prefix"
-    wine_run wineboot --init >>"$log" 2>&1
+    wine_run wineboot --init >>"$log" 2>&1 || { echo "wine-session: wineboot failed (see $log)" >&2; return 1; }
     WINEPREFIX="$wine_session_prefix" "$wineserver_program" -w
     # Wine's own fonts, where Windows programs look for them: without them captions fall back
     # to another face and the caption buttons show letters.
-    cp /usr/share/wine/fonts/* "$wine_session_prefix/drive_c/windows/Fonts/"
+    cp /usr/share/wine/fonts/* "$wine_session_prefix/drive_c/windows/Fonts/" || return 1
     wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1
     wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >>"$log" 2>&1
     WINEPREFIX="$wine_session_prefix" "$wineserver_program" -w
