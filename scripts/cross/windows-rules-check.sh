@@ -21,7 +21,7 @@ source "$here/wine-session.sh"
 trap wine_session_stop EXIT
 wine_session_start "$work/wine" "$log" || exit 1
 rm -f "$work"/*.png
-WINEPREFIX="$work/wine" python3 "$root/tests/wine/window_rules_wine.py" "$build/app/kurvix.exe" \
+WINEPREFIX="$work/wine" python3 -u "$root/tests/wine/window_rules_wine.py" "$build/app/kurvix.exe" \
   "$work/window_facts.exe" "$work" | tee -a "$log"
 status=${PIPESTATUS[0]}
 held=$(sed -nE 's/^wine: ([0-9]+) rules hold, ([0-9]+) failed$/\1 \2/p' "$log")

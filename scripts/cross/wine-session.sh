@@ -39,7 +39,10 @@ wine_session_start() {
     WINEPREFIX="$wine_session_prefix" "$wineserver_program" -w
     touch "$wine_session_prefix/.ready"
   fi
-  WINEPREFIX="$wine_session_prefix" "$wineserver_program" -p >>"$log" 2>&1
+  # One server for the whole session (one that quits between two programs can drop the next
+  # one's connection); a server left by a run broken off goes first.
+  WINEPREFIX="$wine_session_prefix" "$wineserver_program" -k 2>/dev/null
+  WINEPREFIX="$wine_session_prefix" "$wineserver_program" -p >>"$log" 2>&1 || true
 }
 
 wine_session_stop() {
