@@ -206,6 +206,22 @@ def main():
             s.keys("Return")
             s.wait("the error box to close", lambda: len(s.windows("Kurvix")) == 1)
 
+        def tour():
+            # Every other window once, for the screenshots: one entry window is shown at a time.
+            for moves, caption, shot in (
+                    (("Right", "Down", "Right", "Down", "Return"), "Line", "line.png"),
+                    (("Right", "Down", "Right", "Down", "Down", "Return"), "Ellipse",
+                     "ellipse.png"),
+                    (("Right", "Down", "Down", "Right", "Return"), "Parabel",
+                     "fraction-parabel.png"),
+                    (("Right", "Down", "Down", "Right", "Down", "Return"), "Line",
+                     "fraction-line.png"),
+                    (("Right", "Down", "Up", "Return"), "Parabel Info", "info.png")):
+                s.menu(*moves)
+                s.wait_windows(caption)
+                s.wait(f'"{caption}" in front', lambda: s.foreground() == caption)
+                s.shot(shot)
+
         def exit_command():
             s.menu("Down", "Return")
             try:
@@ -216,16 +232,17 @@ def main():
 
         for what, check in (("first places", first_places), ("caption buttons", captions),
                             ("About box", about_box), ("error box", error_box),
+                            ("every window opens", tour),
                             ('"File" > "Exit"', exit_command)):
             rule(what, check)
     except (Failure, subprocess.CalledProcessError) as error:
-        failures = [str(error)] * 5  # no rule could be checked
+        failures = [str(error)] * 6  # no rule could be checked
         print(f"wine: FAILED: {error}")
         s.shot("failed.png")
     finally:
         if s.program.poll() is None:
             s.program.kill()
-    print(f"wine: {5 - len(failures)} rules hold, {len(failures)} failed")
+    print(f"wine: {6 - len(failures)} rules hold, {len(failures)} failed")
     return 1 if failures else 0
 
 
