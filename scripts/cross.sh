@@ -206,7 +206,7 @@ cross_target() {
   local options=(-DKURVIX_WINDOWS=OFF -DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF)
   [[ $target == mingw-soft ]] && options+=("$soft_option")
   [[ $target == mingw-portable ]] && options+=(-DKURVIX_PORTABLE_ONLY=ON)
-  local qt= tests='engine|app'
+  local qt='' tests='engine|app'
   if [[ $target == mingw-desktop ]]; then
     say "$target: Qt"
     qt=$("$root/scripts/cross/qt-mingw.sh" | tail -n 1) || { say "$target: no Qt"; return 1; }
@@ -226,10 +226,12 @@ cross_target() {
 
   say "$target: build"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix${qt:+;$qt}" -DKURVIX_CROSS_DEPS="$prefix${qt:+;$qt}" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix${qt:+;$qt}" \
+    -DKURVIX_CROSS_DEPS="$prefix${qt:+;$qt}" \
     -DKURVIX_WINEPREFIX="$wineprefix" "${options[@]}" >"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: configure failed, see $dir/logs/build-$target.log"; return 1; }
-  # The test programs are the executables under tests/engine, and the start-up's under tests/app.
+  # The test programs are the executables under tests/engine, the start-up's under tests/app,
+  # and for mingw-desktop the window tests under tests/windows.
   local programs=()
   mapfile -t programs < <(ninja -C "$build" -t targets all |
     sed -nE "s/^(tests\/($tests)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p")

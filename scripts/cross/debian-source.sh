@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: lets apt fetch Debian's source packages.
 #   enable_deb_src LOG NAME   adds deb-src lines for the binary ones, once, and updates apt's
 #                            lists when they know no source of the package NAME yet

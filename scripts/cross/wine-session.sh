@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: a Wine prefix of its own on an X server of its own, for running the Windows desktop
 # program as a person would.
 #   wine_session_start PREFIX LOG   starts Xvfb (DISPLAY is set) and readies PREFIX
@@ -29,7 +30,8 @@ wine_session_start() {
   export DISPLAY=:$display
   if [[ ! -f $wine_session_prefix/.ready ]]; then
     rm -rf "$wine_session_prefix"
-    wine_run wineboot --init >>"$log" 2>&1 || { echo "wine-session: wineboot failed (see $log)" >&2; return 1; }
+    wine_run wineboot --init >>"$log" 2>&1 ||
+      { echo "wine-session: wineboot failed (see $log)" >&2; return 1; }
     WINEPREFIX="$wine_session_prefix" "$wineserver_program" -w
     # Wine's own fonts, where Windows programs look for them: without them captions fall back
     # to another face and the caption buttons show letters.
@@ -46,8 +48,12 @@ wine_session_start() {
 }
 
 wine_session_stop() {
-  [[ -n ${wine_session_prefix:-} ]] && WINEPREFIX="$wine_session_prefix" "$wineserver_program" -k 2>/dev/null
-  [[ -n ${wine_session_xvfb:-} ]] && kill "$wine_session_xvfb" 2>/dev/null && wait "$wine_session_xvfb" 2>/dev/null
+  if [[ -n ${wine_session_prefix:-} ]]; then
+    WINEPREFIX="$wine_session_prefix" "$wineserver_program" -k 2>/dev/null
+  fi
+  if [[ -n ${wine_session_xvfb:-} ]]; then
+    kill "$wine_session_xvfb" 2>/dev/null && wait "$wine_session_xvfb" 2>/dev/null
+  fi
   wine_session_xvfb=
   return 0
 }

@@ -26,8 +26,7 @@ static BOOL CALLBACK print_if_wanted(HWND window, LPARAM unused) {
     printf("%ld %ld %ld %ld %ld %ld %ld %ld 0x%08lx 0x%08lx %d\n", outer.left, outer.top,
            outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y, client.right,
            client.bottom, (unsigned long)GetWindowLongW(window, GWL_STYLE),
-           (unsigned long)GetWindowLongW(window, GWL_EXSTYLE),
-           GetWindow(window, GW_OWNER) ? 1 : 0);
+           (unsigned long)GetWindowLongW(window, GWL_EXSTYLE), GetWindow(window, GW_OWNER) ? 1 : 0);
     ++found;
     return TRUE;
 }
