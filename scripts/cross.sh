@@ -253,6 +253,15 @@ cross_target() {
   for program in "${programs[@]}"; do
     run_gtest "$build/$program" "$dir/logs/$target-$(basename "$program").log"
   done
+  local dpi
+  if [[ $target == mingw-desktop ]]; then
+    for dpi in 96 144; do
+      # The About text at the other common densities, as ctest runs it on Linux.
+      KURVIX_TEST_SCREEN=$root/tests/windows/offscreen_screen_${dpi}dpi.json \
+        GTEST_FILTER=AboutBoxTest.EveryLineOfTheTextIsFullyVisible \
+        run_gtest "$build/tests/windows/windows_tests.exe" "$dir/logs/$target-about-${dpi}dpi.log"
+    done
+  fi
 
   say "$target: kurvix-render on the tables of scenes"
   local table
