@@ -1,7 +1,8 @@
 #include "app/display.h"
 
 #include <cstdlib>
-#include <cstring>
+
+#include "app/platform_option.h"
 
 namespace kurvix {
 
@@ -24,12 +25,8 @@ bool IsSet(const char* name) {
 }  // namespace
 
 bool HasDisplay(int argc, char** argv) {
-    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM")) return true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
-            return true;
-    }
-    return false;
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")) return true;
+    return UserChosePlatform([](const char* name) { return std::getenv(name); }, argc, argv);
 }
 
 #endif

@@ -1,9 +1,9 @@
 #include "app/platform_choice.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
+namespace kurvix {
 namespace {
 
 bool IsSet(const EnvironmentReader& environment, const char* name) {
@@ -24,16 +24,6 @@ bool IsWaylandSession(const EnvironmentReader& environment) {
 
 }  // namespace
 
-bool UserChosePlatform(const EnvironmentReader& environment, int argc, char** argv) {
-    if (IsSet(environment, "QT_QPA_PLATFORM")) return true;
-    // Qt reads its own options with one dash or two, the value as the next argument.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    }
-    return false;
-}
-
 std::string ChoosePlatform(const EnvironmentReader& environment, int argc, char** argv) {
     if (UserChosePlatform(environment, argc, argv) || !IsWaylandSession(environment)) return {};
     // Qt tries the list in order: should the X server not answer, the program still comes up,
@@ -53,3 +43,5 @@ void ApplyPlatformChoice(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 #endif
 }
+
+}  // namespace kurvix

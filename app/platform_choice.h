@@ -4,18 +4,14 @@
 // on a Wayland session with an X server at hand (XWayland) the program runs as an X client,
 // unless the user has chosen a platform.
 
-#include <functional>
 #include <string>
 
-// Reads one environment variable; nullptr when it is not set.
-using EnvironmentReader = std::function<const char*(const char* name)>;
+#include "app/platform_option.h"
 
-// True when the user has chosen a platform: QT_QPA_PLATFORM is set and not empty, or
-// -platform (or --platform) is among the arguments.
-bool UserChosePlatform(const EnvironmentReader& environment, int argc, char** argv);
+namespace kurvix {
 
 // The platform list to hand to Qt (as in QT_QPA_PLATFORM), or empty to leave Qt's own choice:
-//   the user chose                         -> empty
+//   the user chose (UserChosePlatform)     -> empty
 //   Wayland session with an X display      -> "xcb;wayland" (X first; Wayland if X fails)
 //   Wayland session without an X display   -> "wayland"
 //   any other session                      -> empty
@@ -25,3 +21,5 @@ std::string ChoosePlatform(const EnvironmentReader& environment, int argc, char*
 
 // Applies ChoosePlatform to this process's environment; call before the QApplication is made.
 void ApplyPlatformChoice(int argc, char** argv);
+
+}  // namespace kurvix

@@ -65,17 +65,26 @@ fi
 
 echo "== fuzz build"
 if configure_and_build fuzz; then
+  fuzzed=0
   for target in "$root"/build-fuzz/fuzz/fuzz_*; do
     [[ -x "$target" ]] || continue
+    fuzzed=1
     name=$(basename "$target")
+    corpus=$root/fuzz/corpus/${name#fuzz_}
+    if [[ -z "$(ls -A "$corpus" 2>/dev/null)" ]]; then
+      echo "FAILED: $name has no seeds in $corpus"; failed=$((failed + 1)); continue
+    fi
     work=$(mktemp -d)
-    cp -r "$root/fuzz/corpus/${name#fuzz_}/." "$work/" 2>/dev/null
+    cp -r "$corpus/." "$work/"
     # Room for the long seeds (texts past the field's 32767 characters); longer texts come
     # from the scene target's stretched fields.
     check "$name for ${fuzz_seconds}s" "$target" -max_total_time="$fuzz_seconds" \
       -max_len=65536 -print_final_stats=1 -close_fd_mask=1 "$work"
     rm -rf "$work"
   done
+  if [[ $fuzzed -eq 0 ]]; then
+    echo "FAILED: no fuzz targets in $root/build-fuzz/fuzz"; failed=$((failed + 1))
+  fi
 else
   echo "FAILED: fuzz build"; failed=$((failed + 1))
 fi
@@ -84,7 +93,11 @@ fi
 # count finer results by appending lines "PASSED FAILED" to $KURVIX_CHECK_COUNTS; otherwise
 # it counts as one check.
 export KURVIX_ROOT=$root KURVIX_JOBS=$jobs
-for script in "$root"/scripts/checks/*.sh; do
+scripts=("$root"/scripts/checks/*.sh)
+if [[ ! -e "${scripts[0]}" ]]; then
+  echo "FAILED: no check scripts in $root/scripts/checks"; failed=$((failed + 1))
+fi
+for script in "${scripts[@]}"; do
   [[ -e "$script" ]] || continue
   name=$(basename "$script" .sh)
   echo "== $name"

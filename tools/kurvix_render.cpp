@@ -1,15 +1,21 @@
 // kurvix-render: what "Draw" does in one entry window, headless, or many such scenes in one run.
 // See render_options.h for the command line.
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
+#include "tools/output_file.h"
+#include "tools/quoted_name.h"
 #include "tools/render_run.h"
+#include "tools/worksheet_handover.h"
 
 namespace {
 
@@ -23,38 +29,79 @@ int CheckStandardOutput(int status) {
     return status;
 }
 
+void Report(const std::string& message) {
+    std::fprintf(stderr, "kurvix-render: %s\n", kurvix::OneLine(message).c_str());
+}
+
+int RunBatchFile(const std::string& path) {
+    const bool standardInput = path == "-";
+    std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "r");
+    struct stat st {};
+    // A folder opens on some systems, and only its reading fails.
+    if (in && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(in);
+        in = nullptr;
+        errno = EISDIR;
+    }
+    if (!in) {
+        Report("cannot read " + kurvix::QuotedName(path) + ": " + std::strerror(errno));
+        return kurvix::kRenderBadUsage;
+    }
+    kurvix::WorksheetLines worksheets;
+    worksheets.handOver = kurvix::HandOverBatch;
+    const int status = kurvix::RunBatch(in, stdout, stderr, worksheets);
+    if (!standardInput) std::fclose(in);
+    return status;
+}
+
+int Run(const std::vector<std::string>& args, char** argv) {
+    std::string error;
+    const auto options = kurvix::ParseRenderOptions(args, error);
+    if (options && (options->help || options->version)) {
+        std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
+                   stdout);
+        return CheckStandardOutput(kurvix::kRenderOk);
+    }
+    if (options && options->batchPath)
+        return CheckStandardOutput(RunBatchFile(*options->batchPath));
+    // The worksheet program checks its own command line and writes its own files.
+    if (options && options->style == kurvix::RenderStyle::Worksheet)
+        return kurvix::RunWorksheetInstead(argv);
+    if (options) error = kurvix::RepeatedOutput(*options);
+    if (!options || !error.empty()) {
+        Report(error);
+        std::fprintf(stderr, "%sTry 'kurvix-render --help' for more.\n",
+                     kurvix::RenderUsage().c_str());
+        return kurvix::kRenderBadUsage;
+    }
+    // With the picture on standard output, the scene's lines go to standard error.
+    std::FILE* const lines = kurvix::PictureToStandardOutput(*options) ? stderr : stdout;
+    bool printed = false;
+    const int status = kurvix::RenderAndWrite(
+        *options,
+        [lines, &printed](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), lines);
+            std::fputc('\n', lines);
+            printed = true;
+        },
+        Report);
+    // A scene may print no line at all (a line, an ellipse): silence is not taken for a fault.
+    if (!printed && !kurvix::WritesPicture(*options))
+        std::fputs(
+            "kurvix-render: the scene was drawn and printed nothing; --png, --svg or --ops "
+            "give its picture or its drawing\n",
+            stderr);
+    return CheckStandardOutput(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    const auto options = kurvix::ParseRenderOptions(args, error);
-    if (!options) {
-        std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
-        return kurvix::kRenderBadUsage;
+    kurvix::OutputFile::GuardStandardDescriptors();
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc), argv);
+    } catch (const std::bad_alloc&) {
+        Report("out of memory");
+        return kurvix::kRenderWriteFailed;
     }
-
-    if (options->batchPath) {
-        const bool standardInput = *options->batchPath == "-";
-        std::FILE* in = standardInput ? stdin : std::fopen(options->batchPath->c_str(), "r");
-        if (!in) {
-            std::fprintf(stderr, "kurvix-render: cannot read %s: %s\n", options->batchPath->c_str(),
-                         std::strerror(errno));
-            return kurvix::kRenderBadUsage;
-        }
-        const int status = kurvix::RunBatch(in, stdout, stderr);
-        if (!standardInput) std::fclose(in);
-        return CheckStandardOutput(status);
-    }
-
-    const int status = kurvix::RenderAndWrite(
-        *options,
-        [](std::string_view line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-        },
-        [](const std::string& message) {
-            std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
-        });
-    return CheckStandardOutput(status);
 }

@@ -1,48 +1,54 @@
-#include <cerrno>
-#include <cstring>
-
 #include "tools/output_file.h"
 
+#include <cstring>
+
+#include "tools/quoted_name.h"
+
 namespace kurvix {
+namespace {
+
+#ifndef _WIN32
+// N of "<prefix>N", a descriptor number without sign or leading zeros.
+std::optional<int> NumberAfter(std::string_view path, std::string_view prefix) {
+    if (!path.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = path.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0'))
+        return std::nullopt;
+    int number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+#endif
+
+}  // namespace
 
 OutputFile::~OutputFile() {
     Discard();
 }
 
 std::string OutputFile::Message(int error) const {
-    return "cannot write " + path_ + ": " + std::strerror(error);
+    return "cannot write " + QuotedName(path_) + ": " + std::strerror(error);
 }
 
-bool OutputFile::Commit(std::string& error) {
-    if (fd_ < 0) {
-        error = Message(failure_ ? failure_ : EBADF);
-        return false;
-    }
-    // The close reports what a network file system held back until then.
-    if (const int closeError = CloseDescriptor(fd_)) Fail(closeError);
-    fd_ = -1;
-    if (!failure_ && !temporary_.empty()) {
-        if (const int renameError = MoveIntoPlace(temporary_, target_)) Fail(renameError);
-    }
-    if (failure_) {
-        error = Message(failure_);
-        Discard();
-        return false;
-    }
-    temporary_.clear();
-    return true;
+bool OutputFile::Refuse(std::string& error, const std::string& why) {
+    error = "cannot write " + QuotedName(path_) + ": " + why;
+    Discard();
+    return false;
 }
 
-void OutputFile::Discard() {
-    if (fd_ >= 0) {
-        CloseDescriptor(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_.empty()) {
-        RemoveFile(temporary_);
-        temporary_.clear();
-    }
-    regular_ = false;
+std::optional<int> OutputFile::DescriptorOf(std::string_view path) {
+    if (path == "-") return 1;
+#ifndef _WIN32
+    if (path == "/dev/stdin") return 0;
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    for (std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"})
+        if (const auto number = NumberAfter(path, prefix)) return number;
+#endif
+    return std::nullopt;
 }
 
 }  // namespace kurvix

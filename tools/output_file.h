@@ -1,11 +1,23 @@
 #pragma once
-// A picture file that is either written whole or not at all. The data goes to a temporary file
-// beside the target, which is renamed over the target only once every write and the close have
-// succeeded; on any failure the temporary file is removed and an existing target is left as it
-// was. A target that exists and is not a regular file (a device, a pipe), or that is named
-// under /dev or /proc (/dev/stdout), is written in place, since renaming over it would replace
-// the name rather than write to the file it stands for.
+// A picture file that is either written whole or not at all.
+//
+// A regular file, new or existing, is written to a temporary file in the target's folder (an
+// unnamed one where the system has them, so that not even a killed process leaves it behind)
+// and moved into place only once every write and the close have succeeded; on any failure an
+// existing target is left as it was. The replaced file keeps the old one's owner and group
+// where the caller may set them and its permissions without setuid and setgid, and it is
+// refused when the caller could not have opened it for writing, as the shell's `>` refuses.
+//
+// The target's name is never a symbolic link: one is refused, whoever made it, so that a link
+// planted in a shared folder cannot send the picture to a file of the caller's elsewhere.
+// "-", /dev/stdout, /dev/stderr and /dev/fd/N (or /proc/self/fd/N) name a descriptor of this
+// process, which is written itself, in place and without truncating; a closed one is an error.
+// Under /dev, /proc and /sys (but for /dev/shm) no name is created, renamed or replaced: an
+// existing device or pipe is written in place, anything else there is refused. An existing
+// device or pipe elsewhere is written in place as well, unless it is another user's in a
+// sticky folder that everyone may write in (the kernel's rule for pipes there).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,23 +43,34 @@ class OutputFile {
     }
 
     // Closes the file, checking the close too, and moves it into place. False, with `error`
-    // set, when Open, any write, the close or the rename failed.
+    // set, when Open, any write, the close or the move failed.
     bool Commit(std::string& error);
+
+    // The descriptor of this process that `path` names ("-" and /dev/stdout: 1), if any.
+    static std::optional<int> DescriptorOf(std::string_view path);
+
+    // Gives the standard descriptors 0, 1 and 2, where they are closed, a file that fails
+    // every read or write on them, so that no file opened later takes their number and is
+    // mistaken for standard output. Called first thing in main.
+    static void GuardStandardDescriptors();
+
+    // Whether unnamed temporary files are used where the system has them (the default); tests
+    // reach the named ones, which other systems use, this way.
+    static void UseUnnamedTemporaries(bool use);
 
   private:
     void Discard();
     std::string Message(int error) const;
-
-    // What differs between systems; each gives 0 or an errno value.
-    static int CloseDescriptor(int fd);
-    static int MoveIntoPlace(const std::string& from, const std::string& to);
-    static void RemoveFile(const std::string& path);
+    bool Refuse(std::string& error, const std::string& why);
+    bool PlaceTemporary();
 
     std::string path_;       // the target as given, for messages
-    std::string target_;     // what is finally written: the target with symbolic links resolved
-    std::string temporary_;  // empty when writing in place
+    int folder_ = -1;        // the target's folder, where the temporary file is made
+    std::string name_;       // the target's name in that folder
+    std::string temporary_;  // the temporary file's name there once it has one
     int fd_ = -1;
-    bool regular_ = false;  // whether the file written is a regular file
+    bool ownsFd_ = false;       // false for a descriptor of the process's own
+    bool temporaryFd_ = false;  // whether fd_ is a temporary file to be moved into place
     int failure_ = 0;
 };
 

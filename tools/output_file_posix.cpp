@@ -1,73 +1,319 @@
-#include "tools/output_file.h"
-
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "tools/output_file.h"
 
 namespace kurvix {
 namespace {
 
-// The permissions a new file gets from fopen: 0666 less the umask.
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+// The signals that end the process and would otherwise leave a named temporary file behind.
+constexpr int kCleanupSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
+
+// The named temporary files of the process, for the signal handler to remove. Where the system
+// has unnamed temporary files a name exists only for the moment of the move, with these
+// signals held.
+struct Pending {
+    std::atomic<bool> taken{false};
+    std::atomic<int> folder{-1};
+    char name[16] = {};
+};
+Pending g_pending[32];
+
+mode_t g_newFileMode = 0644;
+bool g_unnamedTemporaries = true;
+
+void RemovePendingAndDie(int caught) {
+    for (Pending& pending : g_pending) {
+        const int folder = pending.folder.load();
+        if (folder >= 0) unlinkat(folder, pending.name, 0);
+    }
+    std::signal(caught, SIG_DFL);
+    std::raise(caught);  // delivered once the handler returns, with the signal's own status
+}
+
+void Register(int folder, const std::string& name) {
+    for (Pending& pending : g_pending) {
+        bool expected = false;
+        if (!pending.taken.compare_exchange_strong(expected, true)) continue;
+        std::memcpy(pending.name, name.c_str(), name.size() + 1);
+        pending.folder.store(folder);
+        return;
+    }
+}
+
+void Unregister(int folder, const std::string& name) {
+    for (Pending& pending : g_pending) {
+        if (pending.folder.load() != folder || name != pending.name) continue;
+        pending.folder.store(-1);
+        pending.taken.store(false);
+        return;
+    }
+}
+
+// Holds the cleanup signals while a named temporary file comes and goes.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : kCleanupSignals) sigaddset(&set, sig);
+        pthread_sigmask(SIG_BLOCK, &set, &saved_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_;
+};
+
+void PrepareProcess() {
+    static const bool prepared = [] {
+        // A write beyond the file size limit then fails with EFBIG and is reported.
+        std::signal(SIGXFSZ, SIG_IGN);
+        for (int sig : kCleanupSignals) {
+            struct sigaction old {};
+            // A signal the caller ignores or handles stays so.
+            if (sigaction(sig, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) ||
+                old.sa_handler != SIG_DFL)
+                continue;
+            struct sigaction action {};
+            action.sa_handler = RemovePendingAndDie;
+            sigemptyset(&action.sa_mask);
+            for (int other : kCleanupSignals) sigaddset(&action.sa_mask, other);
+            sigaction(sig, &action, nullptr);
+        }
+        // The permissions a new file gets from the shell's `>`: 0666 less the umask.
+        const mode_t mask = umask(0);
+        umask(mask);
+        g_newFileMode = 0666 & ~mask;
+        return true;
+    }();
+    (void)prepared;
+}
+
+// A short name for a temporary file, so that a target of the longest name still has one.
+std::string RandomName() {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6] = {};
+    bool random = false;
+#if defined(__linux__)
+    random = getrandom(bytes, sizeof bytes, 0) == ssize_t(sizeof bytes);
+#endif
+    if (!random) {
+        static std::atomic<unsigned> counter{0};
+        auto mixed = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     (std::uint64_t(getpid()) << 32) ^ counter.fetch_add(0x9e3779b9u);
+        for (unsigned char& byte : bytes) {
+            mixed = mixed * 6364136223846793005u + 1442695040888963407u;
+            byte = static_cast<unsigned char>(mixed >> 56);
+        }
+    }
+    std::string name = ".k";
+    for (unsigned char byte : bytes) name += kLetters[byte % 62];
+    return name;
+}
+
+// A new temporary file with a fresh name in `folder`; -1 with errno on failure.
+int CreateNamed(int folder, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = RandomName();
+        const int fd =
+            openat(folder, name.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the unnamed file `fd` a fresh name in `folder`; 0 or an errno value.
+int LinkNamed(int fd, int folder, std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = RandomName();
+        // AT_EMPTY_PATH needs a privilege; /proc serves everyone else.
+        if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno == EEXIST) continue;
+        if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+// What is at `name` in `folder` now: 0 with `old` set for a regular file the caller could
+// open for writing; ENOENT for nothing; ELOOP for a symbolic link; EEXIST for another kind of
+// file; else the errno value that opening it for writing gave.
+int InspectTarget(int folder, const std::string& name, struct stat& old) {
+    struct stat st {};
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EEXIST;
+    const int probe =
+        openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0) return errno;
+    const int result = fstat(probe, &old) == 0 ? 0 : errno;
+    close(probe);
+    return result;
+}
+
+// The replaced file's owner and group, where the caller may set them, and its permissions
+// without setuid, setgid or sticky bits; `fd` or else `name` in `folder` is the new file.
+int Adopt(int fd, int folder, const std::string& name, const struct stat& old) {
+    const auto chown = [&](uid_t uid, gid_t gid) {
+        return fd >= 0 ? fchown(fd, uid, gid)
+                       : fchownat(folder, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW);
+    };
+    if (chown(old.st_uid, old.st_gid) != 0) (void)chown(uid_t(-1), old.st_gid);
+    const mode_t mode = old.st_mode & 0777;
+    const int changed = fd >= 0 ? fchmod(fd, mode) : fchmodat(folder, name.c_str(), mode, 0);
+    return changed == 0 ? 0 : errno;
+}
+
+// Whether `name` belongs to neither the caller nor the owner of `folder`, a sticky folder that
+// everyone may write in (such as /tmp): the kernel's rule for links and pipes there.
+bool OthersInSharedFolder(int folder, const std::string& name) {
+    struct stat dir {};
+    struct stat file {};
+    if (fstat(folder, &dir) != 0 || fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return shared && file.st_uid != geteuid() && file.st_uid != dir.st_uid;
+}
+
+// The standard descriptors that were closed when the process started.
+std::atomic<unsigned> g_closedAtStart{0};
+
+// Names of the system's devices and processes, where nothing is created or replaced.
+bool UnderSystemFolder(std::string_view path) {
+    if (path.starts_with("/dev/shm/")) return false;
+    return path.starts_with("/dev/") || path.starts_with("/proc/") || path.starts_with("/sys/");
+}
+
+bool FolderIsSystemFolder(const std::string& folder) {
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real) return false;
+    const bool system = UnderSystemFolder(std::string(real) + "/");
+    std::free(real);
+    return system;
 }
 
 }  // namespace
 
+void OutputFile::GuardStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        g_closedAtStart.fetch_or(1u << fd);
+        // The write end of a pipe fails every read with EBADF, the read end every write.
+        int ends[2];
+        if (pipe(ends) != 0) continue;
+        const int keep = fd == 0 ? ends[1] : ends[0];
+        if (keep != fd) dup2(keep, fd);
+        for (int end : ends)
+            if (end != fd) close(end);
+    }
+}
+
 bool OutputFile::Open(const std::string& path, std::string& error) {
     Discard();
     path_ = path;
-    target_ = path;
     failure_ = 0;
+    PrepareProcess();
     if (path.empty()) {
         error = "cannot write an empty file name";
         return false;
     }
-    // Through a symbolic link the file it points to is replaced, not the link.
-    if (char* resolved = realpath(path.c_str(), nullptr)) {
-        target_ = resolved;
-        std::free(resolved);
-    }
+    if (path.find('\0') != std::string::npos)
+        return Refuse(error, "a file name cannot hold a NUL byte");
 
-    struct stat existing {};
-    const bool exists = stat(target_.c_str(), &existing) == 0;
-    // /dev/stdout and /proc/self/fd/N name an open file of this process, which a rename would
-    // not reach, whatever kind of file it is.
-    const bool opened = path.starts_with("/dev/") || path.starts_with("/proc/");
-    if (exists && (!S_ISREG(existing.st_mode) || opened)) {
-        fd_ = S_ISDIR(existing.st_mode)
-                  ? (errno = EISDIR, -1)
-                  : open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            error = Message(errno);
-            return false;
-        }
+    if (const auto descriptor = DescriptorOf(path)) {
+        const int flags = fcntl(*descriptor, F_GETFL);
+        const bool closedAtStart = *descriptor <= 2 && (g_closedAtStart.load() >> *descriptor & 1);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || closedAtStart)
+            return Refuse(error, "it is not open for writing");
+        fd_ = *descriptor;
         return true;
     }
 
-    const auto slash = target_.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string name = dir + "." + base + ".XXXXXX";
-    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name_.empty() || name_ == "." || name_ == "..") return Refuse(error, std::strerror(EISDIR));
+    folder_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) return Refuse(error, std::strerror(errno));
+
+    if (UnderSystemFolder(path) || FolderIsSystemFolder(folder)) {
+        fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0) return Refuse(error, std::strerror(errno));
+        ownsFd_ = true;
+        struct stat st {};
+        if (fstat(fd_, &st) != 0 || S_ISREG(st.st_mode))
+            return Refuse(error, "under /dev, /proc and /sys only devices and pipes are written");
+        return true;
+    }
+
+    struct stat old {};
+    switch (const int state = InspectTarget(folder_, name_, old)) {
+        case 0:
+        case ENOENT:
+            break;
+        case ELOOP:
+            return Refuse(error, "it is a symbolic link; name the file it points to");
+        case EEXIST:
+            // A device or a pipe is written in place, but not one that another user put in a
+            // shared folder, which could take the picture or keep the writer waiting.
+            if (OthersInSharedFolder(folder_, name_))
+                return Refuse(error, "it is another user's device or pipe in a shared folder");
+            fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+            if (fd_ < 0) return Refuse(error, std::strerror(errno));
+            ownsFd_ = true;
+            return true;
+        default:
+            return Refuse(error, std::strerror(state));
+    }
+
+#ifdef O_TMPFILE
+    if (g_unnamedTemporaries) {
+        fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            ownsFd_ = temporaryFd_ = true;
+            return true;
+        }
+        // Where the file system has no unnamed files, a named one serves.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return Refuse(error, std::strerror(errno));
+    }
+#endif
+    {
+        SignalsHeld held;
+        fd_ = CreateNamed(folder_, temporary_);
+        if (fd_ >= 0) Register(folder_, temporary_);
+    }
     if (fd_ < 0) {
-        error = Message(errno);
-        return false;
+        temporary_.clear();
+        return Refuse(error, std::strerror(errno));
     }
-    temporary_ = name;
-    regular_ = true;
-    // A replaced file keeps its permissions; a new one gets those of any new file.
-    if (fchmod(fd_, exists ? existing.st_mode & 07777 : NewFileMode()) != 0) {
-        error = Message(errno);
-        Discard();
-        return false;
-    }
+    ownsFd_ = temporaryFd_ = true;
     return true;
 }
 
@@ -76,7 +322,7 @@ void OutputFile::Write(std::string_view data) {
     // Allocating the blocks before writing spares the file system from allocating them when
     // the file is renamed over an existing one, which it would otherwise do at once, waiting
     // for the disk. Where this is not supported the write goes ahead all the same.
-    if (regular_ && !data.empty()) {
+    if (temporaryFd_ && !data.empty()) {
         const off_t at = lseek(fd_, 0, SEEK_CUR);
         if (at >= 0) (void)fallocate(fd_, 0, at, off_t(data.size()));
     }
@@ -84,6 +330,11 @@ void OutputFile::Write(std::string_view data) {
         const ssize_t written = write(fd_, data.data(), data.size());
         if (written < 0) {
             if (errno == EINTR) continue;
+            // A descriptor handed over non-blocking is waited for.
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd ready{fd_, POLLOUT, 0};
+                if (poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             Fail(errno);
             return;
         }
@@ -91,16 +342,99 @@ void OutputFile::Write(std::string_view data) {
     }
 }
 
-int OutputFile::CloseDescriptor(int fd) {
-    return close(fd) == 0 ? 0 : errno;
+// Sets the owner and permissions, gives the file its name and moves it into place; false with
+// the failure recorded.
+bool OutputFile::PlaceTemporary() {
+    struct stat old {};
+    int state = InspectTarget(folder_, name_, old);
+    const int adopted = state == 0        ? Adopt(fd_, folder_, temporary_, old)
+                        : state == ENOENT ? (fchmod(fd_, g_newFileMode) == 0 ? 0 : errno)
+                                          : state;
+    if (adopted) {
+        Fail(adopted);
+        return false;
+    }
+    if (temporary_.empty()) {
+        if (const int linked = LinkNamed(fd_, folder_, temporary_)) {
+            temporary_.clear();
+            Fail(linked);
+            return false;
+        }
+        Register(folder_, temporary_);
+    }
+    // The close reports what a network file system held back until then.
+    const int fd = fd_;
+    fd_ = -1;
+    ownsFd_ = temporaryFd_ = false;
+    if (close(fd) != 0) {
+        Fail(errno);
+        return false;
+    }
+
+    int moved = 0;
+    if (state == ENOENT) {
+        // A new file does not replace one that another program made meanwhile unseen.
+        moved = renameat2(folder_, temporary_.c_str(), folder_, name_.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EEXIST) {
+            state = InspectTarget(folder_, name_, old);
+            if (const int again = state ? state : Adopt(-1, folder_, temporary_, old)) {
+                Fail(again);
+                return false;
+            }
+            moved = renameat(folder_, temporary_.c_str(), folder_, name_.c_str());
+        } else if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            moved = renameat(folder_, temporary_.c_str(), folder_, name_.c_str());
+        }
+    } else {
+        moved = renameat(folder_, temporary_.c_str(), folder_, name_.c_str());
+    }
+    if (moved != 0) {
+        Fail(errno);
+        return false;
+    }
+    Unregister(folder_, temporary_);
+    temporary_.clear();
+    return true;
 }
 
-int OutputFile::MoveIntoPlace(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+bool OutputFile::Commit(std::string& error) {
+    if (fd_ < 0) {
+        error = Message(failure_ ? failure_ : EBADF);
+        Discard();
+        return false;
+    }
+    if (temporaryFd_) {
+        SignalsHeld held;
+        if (!failure_) PlaceTemporary();
+    } else if (ownsFd_) {
+        if (close(fd_) != 0) Fail(errno);
+        fd_ = -1;
+        ownsFd_ = false;
+    }
+    if (failure_) error = Message(failure_);
+    const bool written = !failure_;
+    Discard();
+    return written;
 }
 
-void OutputFile::RemoveFile(const std::string& path) {
-    unlink(path.c_str());
+void OutputFile::Discard() {
+    if (fd_ >= 0 && ownsFd_) close(fd_);
+    fd_ = -1;
+    ownsFd_ = temporaryFd_ = false;
+    if (!temporary_.empty()) {
+        SignalsHeld held;
+        unlinkat(folder_, temporary_.c_str(), 0);
+        Unregister(folder_, temporary_);
+        temporary_.clear();
+    }
+    if (folder_ >= 0) {
+        close(folder_);
+        folder_ = -1;
+    }
+}
+
+void OutputFile::UseUnnamedTemporaries(bool use) {
+    g_unnamedTemporaries = use;
 }
 
 }  // namespace kurvix

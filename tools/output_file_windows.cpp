@@ -1,5 +1,6 @@
-// The Windows form of OutputFile: the same rules with the C runtime's descriptors. A rename onto
-// an existing file needs MoveFileEx there, and devices (NUL, CON) are written in place.
+// The Windows form of OutputFile: the same rules with the C runtime's descriptors, as far as they
+// go there. A rename onto an existing file needs MoveFileEx, devices (NUL, CON) are written in
+// place, and "-" is standard output, switched to binary.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -34,35 +35,41 @@ int ErrnoOf(DWORD error) {
 bool OutputFile::Open(const std::string& path, std::string& error) {
     Discard();
     path_ = path;
-    target_ = path;
+    name_ = path;
     failure_ = 0;
     if (path.empty()) {
         error = "cannot write an empty file name";
         return false;
     }
+    if (path.find('\0') != std::string::npos)
+        return Refuse(error, "a file name cannot hold a NUL byte");
+    if (const auto descriptor = DescriptorOf(path)) {
+        if (_setmode(*descriptor, _O_BINARY) == -1) return Refuse(error, "it is not open");
+        fd_ = *descriptor;
+        return true;
+    }
 
     struct _stat64 existing {};
-    const bool exists = _stat64(target_.c_str(), &existing) == 0;
+    const bool exists = _stat64(name_.c_str(), &existing) == 0;
     if (exists && (existing.st_mode & _S_IFMT) == _S_IFDIR) {
         error = Message(EISDIR);
         return false;
     }
     if (exists && (existing.st_mode & _S_IFMT) != _S_IFREG) {
-        fd_ = _open(target_.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                    _S_IREAD | _S_IWRITE);
+        fd_ = _open(name_.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
         if (fd_ < 0) {
             error = Message(errno);
             return false;
         }
+        ownsFd_ = true;
         return true;
     }
 
-    const auto slash = target_.find_last_of("/\\");
-    const std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    const auto slash = name_.find_last_of("/\\");
+    const std::string dir = slash == std::string::npos ? "" : name_.substr(0, slash + 1);
     // A fresh name for each try: another program may take one between the choice and the open.
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        std::string name = dir + "." + base + ".XXXXXX";
+        std::string name = dir + ".kXXXXXX";
         if (_mktemp_s(name.data(), name.size() + 1) != 0) break;
         fd_ = _open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                     _S_IREAD | _S_IWRITE);
@@ -75,7 +82,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
         error = Message(errno);
         return false;
     }
-    regular_ = true;
+    ownsFd_ = temporaryFd_ = true;
     return true;
 }
 
@@ -92,19 +99,42 @@ void OutputFile::Write(std::string_view data) {
     }
 }
 
-int OutputFile::CloseDescriptor(int fd) {
-    return _close(fd) == 0 ? 0 : errno;
+bool OutputFile::Commit(std::string& error) {
+    if (fd_ < 0) {
+        error = Message(failure_ ? failure_ : EBADF);
+        Discard();
+        return false;
+    }
+    if (ownsFd_) {
+        // The close reports what a network file system held back until then.
+        if (_close(fd_) != 0) Fail(errno);
+        fd_ = -1;
+        ownsFd_ = false;
+    }
+    // rename() refuses an existing target here.
+    if (!failure_ && temporaryFd_ &&
+        !MoveFileExA(temporary_.c_str(), name_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        Fail(ErrnoOf(GetLastError()));
+    if (failure_) error = Message(failure_);
+    const bool written = !failure_;
+    if (written) temporary_.clear();
+    Discard();
+    return written;
 }
 
-// rename() refuses an existing target here.
-int OutputFile::MoveIntoPlace(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? 0
-               : ErrnoOf(GetLastError());
+void OutputFile::Discard() {
+    if (fd_ >= 0 && ownsFd_) _close(fd_);
+    fd_ = -1;
+    ownsFd_ = temporaryFd_ = false;
+    if (!temporary_.empty()) {
+        _unlink(temporary_.c_str());
+        temporary_.clear();
+    }
 }
 
-void OutputFile::RemoveFile(const std::string& path) {
-    _unlink(path.c_str());
-}
+void OutputFile::GuardStandardDescriptors() {}
+
+void OutputFile::UseUnnamedTemporaries(bool) {}
 
 }  // namespace kurvix

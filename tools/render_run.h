@@ -14,6 +14,15 @@ namespace kurvix {
 constexpr int kRenderOk = 0;
 constexpr int kRenderWriteFailed = 1;
 constexpr int kRenderBadUsage = 2;
+// A worksheet asked for a figure that "Draw" refused or failed on: no worksheet was written.
+constexpr int kRenderNoFigure = 3;
+
+// The usage error of a scene that names one file for both of its pictures (which would leave
+// only the second); empty when it does not.
+std::string RepeatedOutput(const RenderOptions& options);
+
+// Whether a picture of the scene goes to standard output, whose lines must then go elsewhere.
+bool PictureToStandardOutput(const RenderOptions& options);
 
 // Runs the scene, sending its lines to `out` and any failure to write a picture, as a one-line
 // message, to `fail`; kRenderOk or kRenderWriteFailed.

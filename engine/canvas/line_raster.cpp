@@ -22,7 +22,8 @@ StepRange MajorSteps(Coord m0, int sign, Coord lo, Coord hi) {
 }
 
 // Steps whose minor offset floor((2*i*dm + n) / (2*n)) lies in [lo, hi]. The offset never
-// decreases with i, so these steps form one range. `Int` must hold 4*n*(|lo| + |hi| + 1).
+// decreases with i, so these steps form one range. `Int` must hold the two numerators below,
+// whose magnitudes are at most 2*n*max(|lo|, |hi| + 1) + n + 1; 2*dm <= 2*n is smaller.
 template <class Int>
 StepRange MinorSteps(Coord n, Coord dm, Coord lo, Coord hi) {
     if (dm == 0) return lo <= 0 && hi >= 0 ? StepRange{0, n - 1} : StepRange{1, 0};
@@ -43,6 +44,7 @@ struct MinorStart {
     Coord remainder;
 };
 
+// `Int` must hold 2*i*dm + n, below 2*n*n for a step i < n (dm <= n).
 template <class Int>
 MinorStart MinorAt(Coord n, Coord dm, Coord i) {
     const Int numerator = Int(2) * i * dm + n, twoN = Int(2) * n;
@@ -84,7 +86,12 @@ std::uint64_t RasterLine(const PixelSurface& surface, Coord x0, Coord y0, Coord 
         const StepRange byMajor = MajorSteps(m0, majorSign, majorLo, majorHi);
         const Coord offsetLo = minorSign > 0 ? minorLo - k0 : k0 - (minorHi - 1);
         const Coord offsetHi = minorSign > 0 ? minorHi - 1 - k0 : k0 - minorLo;
-        // Lines of the size the screen shows are solved in 64 bits, which is much faster.
+        // Lines of the size the screen shows are solved in 64 bits, which is much faster: with
+        // n < 2^30 and both offsets within 2^31 of zero, 2*n*max(|lo|, |hi| + 1) + n + 1 stays
+        // below (2^31 - 2) * 2^31 + 2^30 < 2^62, and 2*n*n below 2^61. Longer lines (n up to
+        // 2^61, the ends lying within 2^60 of zero) need 128 bits: 2*n*n reaches 2^123. The
+        // offsets of a line that reaches the clip are at most n plus the clip's extent; they are
+        // checked all the same, so that the bound does not rest on that.
         constexpr Coord kSmallSteps = Coord{1} << 30, kSmallOffset = Coord{1} << 31;
         const bool small = n < kSmallSteps && std::abs(offsetLo) < kSmallOffset &&
                            std::abs(offsetHi) < kSmallOffset;
@@ -119,7 +126,8 @@ std::uint64_t RasterLine(const PixelSurface& surface, Coord x0, Coord y0, Coord 
     }
 
     // Bresenham's error term: the minor offset grows by one whenever the remainder passes 2*n.
-    // |dm| <= n, so it grows by at most one per step. 2*n and the remainder stay below 2^63.
+    // |dm| <= n, so it grows by at most one per step. n <= 2^61 (the ends lie within 2^60 of
+    // zero), so the remainder plus 2*dm stays below 4*n <= 2^63.
     const Coord twoN = 2 * n, twoDm = 2 * dm;
     for (Coord i = 0; i < count; ++i) {
         pixels[index] = colour;

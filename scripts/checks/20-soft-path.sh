@@ -14,7 +14,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVIX
 
 echo "-- tests on the software path"
 log=$(mktemp)
-if ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE desktop >"$log" 2>&1; then
+if ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE desktop --no-tests=error \
+    >"$log" 2>&1; then
   grep -E "tests passed" "$log"
 else
   cat "$log"; status=1
@@ -24,9 +25,11 @@ rm -f "$log"
 echo "-- kurvix-render scenes: software path against hardware path"
 if [[ -x "$root/build/tools/kurvix-render" ]]; then
   hard=$(mktemp) soft=$(mktemp)
-  "$root/scripts/render-scenes.sh" "$root/build/tools/kurvix-render" >"$hard"
-  "$root/scripts/render-scenes.sh" "$build/tools/kurvix-render" >"$soft"
-  if diff -u "$hard" "$soft" | head -n 40; [[ ${PIPESTATUS[0]} -eq 0 ]]; then
+  if ! "$root/scripts/render-scenes.sh" "$root/build/tools/kurvix-render" >"$hard" ||
+      ! "$root/scripts/render-scenes.sh" "$build/tools/kurvix-render" >"$soft"; then
+    echo "the scenes were not drawn"
+    status=1
+  elif diff -u "$hard" "$soft" | head -n 40; [[ ${PIPESTATUS[0]} -eq 0 ]]; then
     echo "identical: $(grep -c '^== ' "$hard") scenes, $(wc -l <"$hard") lines"
   else
     echo "the two paths draw differently"
@@ -39,9 +42,14 @@ fi
 
 echo "-- a planted one-ulp error is caught"
 fuzzer=$root/build-fuzz/fuzz/fuzz_paths
-if [[ -x "$fuzzer" ]]; then
+seeds=$root/fuzz/corpus/paths
+if [[ ! -x "$fuzzer" ]]; then
+  echo "no fuzz build in $root/build-fuzz"; status=1
+elif [[ -z "$(ls -A "$seeds" 2>/dev/null)" ]]; then
+  echo "no seeds in $seeds"; status=1
+else
   work=$(mktemp -d)
-  cp "$root"/fuzz/corpus/paths/* "$work/"
+  cp "$seeds"/* "$work/"
   out=$(KURVIX_FUZZ_PLANT=1 "$fuzzer" -runs=3000000 -max_total_time=300 -artifact_prefix="$work/" "$work" 2>&1)
   if grep -q "paths differ in Mul" <<<"$out"; then
     echo "caught after $(grep -oE '^#[0-9]+' <<<"$out" | tail -n 1 | tr -d '#') executions:"
@@ -50,7 +58,5 @@ if [[ -x "$fuzzer" ]]; then
     echo "the planted error went unnoticed"; status=1
   fi
   rm -rf "$work"
-else
-  echo "no fuzz build in $root/build-fuzz"; status=1
 fi
 exit $status

@@ -18,6 +18,9 @@ for build in "$root/build" "$root/build-soft"; do
   for suite in tests/engine/arithmetic/arithmetic_tests tests/windows/windows_tests; do
     [[ -x "$build/$suite" ]] || { echo "missing: $build/$suite"; status=1; continue; }
     echo "-- $(basename "$build")/$(basename "$suite")"
+    # A filter that matches no test would pass.
+    QT_QPA_PLATFORM=offscreen "$build/$suite" --gtest_filter='*Locale*' --gtest_list_tests |
+      grep '^  ' >/dev/null || { echo "no locale tests in $suite"; status=1; continue; }
     QT_QPA_PLATFORM=offscreen "$build/$suite" --gtest_filter='*Locale*' --gtest_brief=1 ||
       status=1
   done

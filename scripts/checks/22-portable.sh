@@ -49,10 +49,12 @@ if [[ ! -x "$native" ]]; then
   exit
 fi
 for table in scenes conversions; do
-  "$root/scripts/render-scenes.sh" "$native" "$root/tests/scenes/$table.txt" >"$log.native"
-  "$root/scripts/render-scenes.sh" "$build/tools/kurvix-render" "$root/tests/scenes/$table.txt" \
-    >"$log.portable"
-  if diff -u "$log.native" "$log.portable" | head -n 40; [[ ${PIPESTATUS[0]} -eq 0 ]]; then
+  if ! "$root/scripts/render-scenes.sh" "$native" "$root/tests/scenes/$table.txt" >"$log.native" ||
+      ! "$root/scripts/render-scenes.sh" "$build/tools/kurvix-render" \
+        "$root/tests/scenes/$table.txt" >"$log.portable"; then
+    echo "$table: the scenes were not drawn"
+    count 1
+  elif diff -u "$log.native" "$log.portable" | head -n 40; [[ ${PIPESTATUS[0]} -eq 0 ]]; then
     echo "$table: identical, $(grep -c '^== ' "$log.native") scenes, $(wc -l <"$log.native") lines"
     count 0
   else

@@ -66,7 +66,7 @@ cmake --build "$build" -j "$jobs" >/dev/null || exit 1
 
 installed_files() {
   cmake --install "$build" --prefix "$prefix" >/dev/null || return 1
-  local expected=(bin/kurvix bin/kurvix-render
+  local expected=(bin/kurvix bin/kurvix-render libexec/kurvix/kurvix-worksheet
     share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
     share/icons/hicolor/scalable/apps/$app_id.svg
     share/man/man1/kurvix.1.gz share/man/man1/kurvix-render.1.gz
@@ -78,10 +78,12 @@ installed_files() {
   diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort)
 }
 
-# The scenes of the table drawn by another kurvix-render give the same lines as the build's.
+# The scenes of the table drawn by another kurvix-render give the same lines as the build's
+# (render-scenes.sh fails, rather than print nothing twice, when there are no scenes to draw).
 draws_like_build() {
-  diff <("$root/scripts/render-scenes.sh" "$build/tools/kurvix-render") \
-    <("$root/scripts/render-scenes.sh" "$1") >"$work/scenes.diff" ||
+  "$root/scripts/render-scenes.sh" "$build/tools/kurvix-render" >"$work/scenes-build.txt" &&
+    "$root/scripts/render-scenes.sh" "$1" >"$work/scenes-other.txt" || return 1
+  diff "$work/scenes-build.txt" "$work/scenes-other.txt" >"$work/scenes.diff" ||
     { head -n 20 "$work/scenes.diff"; return 1; }
 }
 
@@ -204,13 +206,31 @@ man_pages_read() {
   return $ok
 }
 
-# Every option the renderer accepts is explained in its man page.
+# Every option the renderer accepts is explained in its man page: each has a paragraph of the
+# OPTIONS list that starts with it ("--size width x height", "-h, --help"). The options are
+# those the installed renderer's --help names or, from a renderer without --help, the option
+# names its parser's source holds as strings. No option found is a failure.
 render_options_documented() {
-  local text option ok=0
-  text=$(MANWIDTH=200 man -l "$1/share/man/man1/kurvix-render.1.gz" 2>/dev/null | col -b)
-  for option in $(grep -o 'arg == "--[a-z-]*"' "$root/tools/render_options.cpp" | grep -o -- '--[a-z-]*'); do
-    grep -qE "^ +$option( |$)" <<<"$text" || { echo "kurvix-render.1 does not explain $option"; ok=1; }
+  local page=$1/share/man/man1/kurvix-render.1.gz parser=$root/scene/render_options.cpp
+  local text help options from option ok=0
+  text=$(MANWIDTH=200 man -l "$page" 2>/dev/null | col -b)
+  [[ -n "$text" ]] || { echo "$page does not format"; return 1; }
+  if help=$("$1/bin/kurvix-render" --help 2>/dev/null); then
+    from="kurvix-render --help"
+    options=$(grep -oE -- '--[a-z][a-z0-9-]*' <<<"$help" | sort -u)
+  elif [[ -f "$parser" ]]; then
+    from=$parser
+    options=$(grep -oE '"--[a-z][a-z0-9-]*"' "$parser" | tr -d '"' | sort -u)
+  else
+    echo "kurvix-render has no --help and its parser is not at $parser"
+    return 1
+  fi
+  [[ -n "$options" ]] || { echo "no option found in $from"; return 1; }
+  for option in $options; do
+    grep -qE -- "^ +(-[[:alnum:]], +)?$option( |=|,|\$)" <<<"$text" ||
+      { echo "kurvix-render.1 does not explain $option"; ok=1; }
   done
+  echo "options of $from:" $options
   return $ok
 }
 

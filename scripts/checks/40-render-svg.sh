@@ -4,5 +4,9 @@
 # are missing; here they are installed and required.
 set -euo pipefail
 "$KURVIX_ROOT/scripts/install-deps.sh" packages librsvg2-bin python3
-KURVIX_SVG_TOOLS_REQUIRED=1 "$KURVIX_ROOT/build/tests/scene/kurvix_scene_tests" \
-  --gtest_filter='Scenes/SvgPicture.*:SvgDocument.*'
+tests=$KURVIX_ROOT/build/tests/scene/kurvix_scene_tests
+filter='Scenes/SvgPicture.*:SvgDocument.*'
+# A filter that matches no test would pass.
+"$tests" --gtest_filter="$filter" --gtest_list_tests | grep '^  ' >/dev/null ||
+  { echo "no test matches $filter in $tests"; exit 1; }
+KURVIX_SVG_TOOLS_REQUIRED=1 "$tests" --gtest_filter="$filter"

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/app/arguments.h"
+
+namespace kurvix {
 namespace {
 
 struct DisplayCase {
@@ -62,17 +65,13 @@ class HasDisplayTest : public testing::TestWithParam<DisplayCase> {};
 TEST_P(HasDisplayTest, FindsTheDisplay) {
     const DisplayCase& c = GetParam();
     const DisplayEnvironment environment(c);
-    std::vector<std::string> storage = {"kurvix"};
-    storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : storage) argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    Arguments arguments(c.arguments);
 
 #if defined(_WIN32) || defined(__APPLE__)
     // The system's own desktop is always there, whatever the environment says.
-    EXPECT_TRUE(kurvix::HasDisplay(int(storage.size()), argv.data()));
+    EXPECT_TRUE(HasDisplay(arguments.argc(), arguments.argv()));
 #else
-    EXPECT_EQ(kurvix::HasDisplay(int(storage.size()), argv.data()), c.named);
+    EXPECT_EQ(HasDisplay(arguments.argc(), arguments.argv()), c.named);
 #endif
 }
 
@@ -84,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{"Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, {}, true},
                     DisplayCase{"ChosenPlatform", {{"QT_QPA_PLATFORM", "offscreen"}}, {}, true},
                     DisplayCase{"PlatformArgument", {}, {"-platform", "offscreen"}, true},
-                    DisplayCase{"PlatformArgumentJoined", {}, {"-platform=offscreen"}, true},
+                    DisplayCase{"PlatformArgumentTwoDashes", {}, {"--platform", "offscreen"}, true},
+                    // Qt does not read this spelling and would look for an X server.
+                    DisplayCase{"PlatformArgumentJoined", {}, {"-platform=offscreen"}, false},
                     DisplayCase{"OtherArguments", {}, {"--help", "platform"}, false}));
 
 }  // namespace
+}  // namespace kurvix

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/arguments.h"
+
+namespace kurvix {
 namespace {
 
 struct ChoiceCase {
@@ -30,13 +33,9 @@ TEST_P(PlatformChoiceTest, PicksThePlatformForTheSession) {
         const auto found = c.environment.find(name);
         return found == c.environment.end() ? nullptr : found->second.c_str();
     };
-    std::vector<std::string> storage = {"kurvix"};
-    storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : storage) argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    Arguments arguments(c.arguments);
 
-    EXPECT_EQ(ChoosePlatform(environment, int(storage.size()), argv.data()), c.platform);
+    EXPECT_EQ(ChoosePlatform(environment, arguments.argc(), arguments.argv()), c.platform);
 }
 
 const std::string kWaylandThenX = "xcb;wayland";
@@ -96,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}},
                    {"--platform", "offscreen"},
                    ""},
+        ChoiceCase{"JoinedArgumentIsNoChoice",
+                   {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+                   {"-platform=offscreen"},
+                   "wayland"},
         ChoiceCase{
             "PlatformAsAValueIsNoChoice",
             {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
@@ -104,3 +107,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace kurvix

@@ -110,23 +110,26 @@ def colour_matches(rgb, expected, background):
 
 
 def check_pixels(image, plot, covered, table):
+    """Checks every pixel of the table. The secondary windows open at the main window's top
+    corners, far from the centre: a pixel outside the plot or under one of the windows in
+    `covered` is a failure, not a pixel to leave out."""
     background = image.pixel(plot.cx - 20, plot.cy + 20)
     if background in (BLACK, GREY):
         raise DesktopError(f"the empty cell left below the centre is {background}")
-    failures, checked = [], 0
+    hidden, failures = [], []
     for dx, dy, expected, what in table:
         x, y = plot.cx + dx, plot.cy + dy
         if not plot.contains(x, y) or any(c.contains(x, y) for c in covered):
-            if (dx, dy) in CURVE_POINTS:
-                raise DesktopError(f"curve pixel ({dx}, {dy}) is hidden by another window")
+            hidden.append(f"({dx:+d}, {dy:+d}) {what}")
             continue
-        checked += 1
         rgb = image.pixel(x, y)
         if not colour_matches(rgb, expected, background):
             failures.append(f"({dx:+d}, {dy:+d}) {what}: {rgb}, expected {expected}")
+    if hidden:
+        raise DesktopError("pixels around the centre outside the plot or under another window "
+                           f"{covered}:\n  " + "\n  ".join(hidden))
     if failures:
         raise DesktopError("wrong pixels around the centre:\n  " + "\n  ".join(failures))
-    return checked
 
 
 def clusters(values, gap):
@@ -361,8 +364,9 @@ def run(binary, screenshot_path, scale, window_manager="openbox"):
         while image.pixel(vx, vy) != BLACK and time.monotonic() < end:
             time.sleep(0.05)
             image = desktop.screenshot()
-        checked = check_pixels(image, plot, covered, AFTER_DRAW)
-        print(f"{checked} pixels of the parabola and the grid are right")
+        check_pixels(image, plot, covered, AFTER_DRAW)
+        print(f"all {len(AFTER_DRAW)} pixels of the parabola and the grid are right, none of "
+              "them under another window")
 
         if os.environ.get("KURVIX_WRITE_SCREENSHOTS") == "1" and scale == 1:
             area = desktop.frame(main)

@@ -160,9 +160,14 @@ def run(binary, manager):
             desktop.click(m.x + m.width // 3, m.y + max(top // 2, 3))
             desktop.wait_for(lambda: desktop.active_window() == main.wid,
                              "the main window to be active after the click on its caption", 5)
-            desktop.wait_for(lambda: (lambda s: main.wid in s and all(
-                s.index(main.wid) > s.index(w.wid) for w in (info, entry) if w.wid in s))(
-                r.stacking()), "the main window in front of the secondary windows", 5)
+            # All three must be in the manager's stacking list: a window missing from it would
+            # leave nothing to compare.
+            def in_front(stack):
+                return all(w.wid in stack for w in (main, info, entry)) and all(
+                    stack.index(main.wid) > stack.index(w.wid) for w in (info, entry))
+
+            desktop.wait_for(lambda: in_front(r.stacking()),
+                             "the main window in front of the secondary windows", 5)
             print(f"{manager}: a click on the main window's caption brings it in front")
 
         def hide_and_show():

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -194,19 +196,21 @@ class RenderFiles : public ::testing::Test {
 };
 
 TEST_F(RenderFiles, AFailedWriteIsReportedAndTheOldPictureStays) {
-    // The file size limit stops the write part-way; SIGXFSZ ignored, the write fails EFBIG.
-    for (const char* option : {"--png", "--svg"}) {
-        const std::string target = Path("picture");
-        Put(target, "the old picture");
-        const Outcome outcome =
-            Render({"--figure", "parabola", "--size", "4000x3000", option, target},
-                   "trap '' XFSZ; ulimit -f 4;");
-        EXPECT_EQ(outcome.status, 1) << option;
-        ASSERT_EQ(outcome.errors.size(), 1u) << option;
-        EXPECT_EQ(outcome.errors[0].rfind("kurvix-render: cannot write " + target + ": ", 0), 0u)
-            << outcome.errors[0];
-        EXPECT_EQ(Contents(target), "the old picture") << option;
-        EXPECT_EQ(Entries(), std::vector<std::string>{"picture"}) << "no temporary file is left";
+    // The file size limit stops the write part-way: the write fails with EFBIG rather than
+    // SIGXFSZ ending the process, whether or not the caller ignores that signal.
+    for (const char* limit : {"trap '' XFSZ; ulimit -f 4;", "ulimit -f 1;"}) {
+        for (const char* option : {"--png", "--svg"}) {
+            const std::string target = Path("picture");
+            Put(target, "the old picture");
+            const Outcome outcome =
+                Render({"--figure", "parabola", "--size", "4000x3000", option, target}, limit);
+            EXPECT_EQ(outcome.status, 1) << limit << option;
+            ASSERT_EQ(outcome.errors.size(), 1u) << limit << option;
+            EXPECT_EQ(outcome.errors[0],
+                      "kurvix-render: cannot write '" + target + "': " + std::strerror(EFBIG));
+            EXPECT_EQ(Contents(target), "the old picture") << option;
+            EXPECT_EQ(Entries(), std::vector<std::string>{"picture"}) << "no temporary file left";
+        }
     }
 }
 
@@ -232,7 +236,8 @@ TEST_F(RenderFiles, WriteErrorsOfEveryKindFailTheRun) {
 }
 
 TEST_F(RenderFiles, StandardOutputIsWrittenInPlace) {
-    // Into a pipe, and into a file the shell has opened: the picture reaches the open file.
+    // Into a pipe: the picture is all that standard output carries, the lines go to standard
+    // error.
     const Outcome piped =
         Render({"--figure", "ellipse", "--field", "3", "--field", "2", "--svg", "/dev/stdout"});
     EXPECT_EQ(piped.status, 0);
@@ -240,13 +245,67 @@ TEST_F(RenderFiles, StandardOutputIsWrittenInPlace) {
     EXPECT_EQ(piped.lines.front().rfind("<?xml", 0), 0u);
     EXPECT_EQ(piped.lines.back(), "</svg>");
 
+    // Into a file the shell has opened, written through that very descriptor: after what the
+    // file held when appending, nothing truncated, the lines not written over it.
+    const struct {
+        const char* name;
+        const char* redirection;
+        const char* before;
+    } cases[] = {{"-", ">", ""},
+                 {"/dev/stdout", ">", ""},
+                 {"-", ">>", "earlier log\n"},
+                 {"/dev/stdout", ">>", "earlier log\n"},
+                 {"/dev/fd/1", ">>", "earlier log\n"}};
     const std::string target = Path("out.png");
-    const Outcome redirected =
-        Render({"--figure", "ellipse", "--field", "3", "--field", "2", "--png", "/dev/stdout"}, "",
-               ">" + target);
-    EXPECT_EQ(redirected.status, 0);
-    EXPECT_EQ(Contents(target).substr(0, 4), "\x89PNG");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"out.png"});
+    for (const auto& c : cases) {
+        Put(target, c.before);
+        const Outcome outcome = Render({"--figure", "parabola", "--png", c.name}, "",
+                                       std::string(c.redirection) + target);
+        EXPECT_EQ(outcome.status, 0) << c.name << c.redirection;
+        EXPECT_EQ(outcome.errors, (std::vector<std::string>{"INFO:", "INFO:root: 0.00000000"}));
+        const std::string written = Contents(target);
+        const std::size_t before = std::strlen(c.before);
+        EXPECT_EQ(written.substr(0, before + 4), c.before + std::string("\x89PNG"))
+            << c.name << c.redirection;
+        EXPECT_EQ(written.substr(written.size() - 8, 4), "IEND") << "the picture ends the file";
+        EXPECT_EQ(Entries(), std::vector<std::string>{"out.png"});
+    }
+}
+
+TEST_F(RenderFiles, OneFileForBothPicturesIsBadUsage) {
+    const std::string target = Path("p");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {target, target}, {target, dir_.string() + "/./p"}, {"-", "/dev/stdout"}};
+    for (const auto& [png, svg] : cases) {
+        const Outcome outcome = Render({"--figure", "line", "--png", png, "--svg", svg});
+        EXPECT_EQ(outcome.status, 2) << png << " " << svg;
+        EXPECT_TRUE(outcome.lines.empty());
+        ASSERT_FALSE(outcome.errors.empty());  // the fault, then the usage lines
+        EXPECT_EQ(outcome.errors[0],
+                  "kurvix-render: --png and --svg name the same file '" + svg + "'");
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
+// Names and texts that hold newlines or NUL bytes are shown escaped, each message one line.
+TEST_F(RenderFiles, MessagesStayOneLineWhateverTheNames) {
+    const std::string missing = dir_.string() + "/no\nsuch/p.png";
+    const Outcome named = Render({"--figure", "line", "--png", missing});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.errors,
+              std::vector<std::string>{"kurvix-render: cannot write '" + dir_.string() +
+                                       "/no\\nsuch/p.png': " + std::strerror(ENOENT)});
+
+    const std::string batch = Path("scenes.txt");
+    Put(batch, std::string("--figure circ\0le\n--figure line --png 'a\0b'\n", 43));
+    const Outcome batched = Render({"--batch", batch});
+    EXPECT_EQ(batched.status, 2);
+    EXPECT_EQ(batched.errors,
+              (std::vector<std::string>{
+                  "kurvix-render: line 1: unknown figure 'circ\\x00le'; choose parabola, "
+                  "fracparabola, line, fracline or ellipse",
+                  "kurvix-render: line 2: cannot write 'a\\x00b': a file name cannot hold a NUL "
+                  "byte"}));
 }
 
 TEST_F(RenderFiles, SizesThatCannotBeWrittenAreRefusedBeforeDrawing) {
@@ -261,12 +320,13 @@ TEST_F(RenderFiles, SizesThatCannotBeWrittenAreRefusedBeforeDrawing) {
         {"134217728x1", "at most 1000000 pixels wide and high"},
         {"1000000x135", "MiB"},
         {"11600x11600", "MiB"},
+        {"11584x11584", "it would take 513 MiB, the limit is 512 MiB"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Render({"--figure", "line", "--size", c.size, "--png", target});
         EXPECT_EQ(outcome.status, 2) << c.size;
         EXPECT_TRUE(outcome.lines.empty()) << c.size << ": nothing is drawn";
-        ASSERT_EQ(outcome.errors.size(), 1u) << c.size;
+        ASSERT_FALSE(outcome.errors.empty()) << c.size;
         EXPECT_NE(outcome.errors[0].find(c.says), std::string::npos) << outcome.errors[0];
         EXPECT_EQ(Contents(target), "kept") << c.size;
     }
@@ -300,10 +360,11 @@ TEST_F(RenderFiles, BatchRunsEachLineAndReportsBadOnesByNumber) {
                       "7: INFO:", "7: ERROR Floating point division by zero."}));
         EXPECT_EQ(outcome.errors,
                   (std::vector<std::string>{
-                      "kurvix-render: line 4: unknown figure 'circle'",
+                      "kurvix-render: line 4: unknown figure 'circle'; choose parabola, "
+                      "fracparabola, line, fracline or ellipse",
                       "kurvix-render: line 5: unclosed \" quote",
                       "kurvix-render: line 8: --batch cannot be used in a batch line",
-                      "kurvix-render: line 9: cannot write /dev/full: No space left on device"}));
+                      "kurvix-render: line 9: cannot write '/dev/full': No space left on device"}));
         EXPECT_EQ(Entries(), (std::vector<std::string>{"e.svg", "p1.png", "scenes.txt"}));
         fs::remove(Path("p1.png"));
         fs::remove(Path("e.svg"));
@@ -318,6 +379,84 @@ TEST_F(RenderFiles, BatchExitStatusSaysWhetherEveryLineWasValid) {
     EXPECT_EQ(Render({"--batch", batch}).status, 1);
     EXPECT_EQ(Render({"--batch", Path("missing.txt")}).status, 2);
     EXPECT_EQ(Render({"--batch", batch, "--ops"}).status, 2);
+    // A batch that cannot be read is bad usage, as a missing one is.
+    const Outcome folder = Render({"--batch", dir_.string()});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.errors, std::vector<std::string>{"kurvix-render: cannot read '" +
+                                                      dir_.string() + "': Is a directory"});
+    EXPECT_EQ(Render({"--batch", "-"}, "", "<&-").status, 2);
+}
+
+TEST_F(RenderFiles, AnOverlongBatchLineIsABadLineAndTheRunGoesOn) {
+    const std::string batch = Path("scenes.txt");
+    Put(batch, "--figure line --field '" + std::string(1 << 20, '1') +
+                   "'\n--figure parabola --field 1 --field -3 --field 2\n");
+    const Outcome outcome = Render({"--batch", batch});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors,
+              std::vector<std::string>{
+                  "kurvix-render: line 1: longer than 1 MiB, the most a batch line may be"});
+    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"2: INFO:", "2: INFO:root 1: 1.00000000",
+                                                       "2: INFO:root 2: 2.00000000"}));
+}
+
+#if !KURVIX_UNDER_SANITIZER  // whose allocator takes more address space than the limit leaves
+TEST_F(RenderFiles, RunningOutOfMemoryFailsTheSceneAndTheBatchGoesOn) {
+    const std::string batch = Path("scenes.txt");
+    Put(batch, "--figure line --size 11583x11583 --png " + Path("huge.png") +
+                   "\n--figure parabola --field 1 --field -3 --field 2\n");
+    const Outcome outcome = Render({"--batch", batch}, "ulimit -v 520000;");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors, std::vector<std::string>{"kurvix-render: line 1: out of memory"});
+    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"2: INFO:", "2: INFO:root 1: 1.00000000",
+                                                       "2: INFO:root 2: 2.00000000"}));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"scenes.txt"});
+
+    const Outcome alone =
+        Render({"--figure", "line", "--size", "11583x11583", "--png", Path("huge.png")},
+               "ulimit -v 520000;");
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(alone.errors, std::vector<std::string>{"kurvix-render: out of memory"});
+}
+#endif
+
+// A program that sends one line and waits for its answer gets it: the batch does not wait for
+// more input before its output is out.
+TEST_F(RenderFiles, EachBatchAnswerIsOutBeforeTheNextLineIsRead) {
+    int toRender[2], fromRender[2];
+    ASSERT_EQ(pipe(toRender), 0);
+    ASSERT_EQ(pipe(fromRender), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(toRender[0], 0);
+        dup2(fromRender[1], 1);
+        for (int fd : {toRender[0], toRender[1], fromRender[0], fromRender[1]}) close(fd);
+        // Through the shell, as the other tests start it (a cross build's runs in its emulator).
+        execl("/bin/sh", "sh", "-c", "exec " KURVIX_RENDER " --batch -",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toRender[0]);
+    close(fromRender[1]);
+    FILE* answers = fdopen(fromRender[0], "r");
+    ASSERT_NE(answers, nullptr);
+    const auto answerLine = [&] {
+        char line[256] = {};
+        return std::fgets(line, sizeof line, answers) ? std::string(line) : std::string("(end)");
+    };
+    const std::string scene = "--figure parabola --field 1 --field -3 --field 2\n";
+    for (const std::string number : {"1: ", "2: "}) {
+        ASSERT_EQ(write(toRender[1], scene.data(), scene.size()), ssize_t(scene.size()));
+        for (const char* line :
+             {"INFO:\n", "INFO:root 1: 1.00000000\n", "INFO:root 2: 2.00000000\n"})
+            EXPECT_EQ(answerLine(), number + line);
+    }
+    close(toRender[1]);
+    std::fclose(answers);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Every scene of the table, with its canvas calls, gives in a batch exactly what it gives in a

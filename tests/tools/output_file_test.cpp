@@ -2,9 +2,11 @@
 
 #include "tools/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -112,21 +114,155 @@ TEST_F(OutputFileTest, AWriteBeyondTheFileSizeLimitFails) {
     EXPECT_EQ(Entries(), 1u);
 }
 
-TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissionsAndLinksStay) {
-    const fs::path real = dir_ / "real.png", link = dir_ / "link.png";
+TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissionsWithoutSetuidOrSetgid) {
+    const struct {
+        mode_t before, after;
+    } cases[] = {{0640, 0640}, {0664, 0664}, {04755, 0755}, {02775, 0775}, {0600, 0600}};
+    const fs::path target = dir_ / "p.png";
+    for (const auto& c : cases) {
+        Put(target, "old");
+        ASSERT_EQ(chmod(target.c_str(), c.before), 0);
+        OutputFile file;
+        std::string error;
+        ASSERT_TRUE(file.Open(target, error)) << error;
+        file.Write("new");
+        ASSERT_TRUE(file.Commit(error)) << error;
+        EXPECT_EQ(Contents(target), "new");
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << c.before;
+    }
+}
+
+// A link is refused whoever made it and wherever it points: following one would let a link
+// planted in a shared folder send the picture to any file of the caller's.
+TEST_F(OutputFileTest, SymbolicLinksAreRefusedAndLeftAsTheyAre) {
+    const fs::path real = dir_ / "real.png";
     Put(real, "old");
-    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
-    fs::create_symlink(real, link);
+    const struct {
+        const char* name;
+        fs::path to;
+    } cases[] = {{"to-a-file", real}, {"dangling", dir_ / "nothing.png"}, {"to-a-folder", dir_}};
+    for (const auto& c : cases) {
+        const fs::path link = dir_ / c.name;
+        fs::create_symlink(c.to, link);
+        OutputFile file;
+        std::string error;
+        EXPECT_FALSE(file.Open(link, error)) << c.name;
+        EXPECT_EQ(error, "cannot write '" + link.string() +
+                             "': it is a symbolic link; name the file it points to");
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        fs::remove(link);
+    }
+    EXPECT_EQ(Contents(real), "old");
+    EXPECT_EQ(Entries(), 1u) << "no file is made where a link points nor beside it";
+}
+
+TEST_F(OutputFileTest, TheLongestNamesHaveRoomForTheTemporaryFile) {
+    for (const std::size_t length : {248u, 255u}) {
+        const fs::path target = dir_ / std::string(length, 'p');
+        for (const char* picture : {"new", "newer"}) {  // made, then replaced
+            OutputFile file;
+            std::string error;
+            ASSERT_TRUE(file.Open(target, error)) << error;
+            file.Write(picture);
+            ASSERT_TRUE(file.Commit(error)) << length << ": " << error;
+            EXPECT_EQ(Contents(target), picture);
+        }
+        fs::remove(target);
+    }
+}
+
+// A descriptor the process holds is written itself: where it stands, with nothing truncated.
+TEST_F(OutputFileTest, DescriptorNamesWriteTheOpenFileAfterWhatItHolds) {
+    const fs::path log = dir_ / "log.txt";
+    Put(log, "earlier\n");
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const int fd = open(log.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        OutputFile file;
+        std::string error;
+        ASSERT_TRUE(file.Open(prefix + std::to_string(fd), error)) << error;
+        file.Write("picture\n");
+        EXPECT_TRUE(file.Commit(error)) << error;
+        EXPECT_NE(fcntl(fd, F_GETFD), -1) << "the descriptor stays open";
+        close(fd);
+        // Closed now: an error, and nothing made in its place.
+        EXPECT_FALSE(file.Open(prefix + std::to_string(fd), error));
+        EXPECT_NE(error.find(prefix), std::string::npos) << error;
+    }
+    EXPECT_EQ(Contents(log), "earlier\npicture\npicture\n");
+    EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(OutputFileTest, NoNameIsMadeUnderDevProcOrSys) {
+    const std::string names[] = {"/dev/kurvix_output_file_test", "/proc/kurvix_output_file_test",
+                                 "/sys/kurvix_output_file_test", "/dev/null/p.png"};
+    for (const std::string& name : names) {
+        OutputFile file;
+        std::string error;
+        if (file.Open(name, error)) {
+            file.Write("picture");
+            file.Commit(error);
+            ADD_FAILURE() << name << " was opened";
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << name;
+    }
+    // An existing device there is written in place.
     OutputFile file;
     std::string error;
-    ASSERT_TRUE(file.Open(link, error)) << error;
-    file.Write("new");
-    ASSERT_TRUE(file.Commit(error)) << error;
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Contents(real), "new");
+    ASSERT_TRUE(file.Open("/dev/null", error)) << error;
+    file.Write("picture");
+    EXPECT_TRUE(file.Commit(error)) << error;
     struct stat st {};
-    ASSERT_EQ(stat(real.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(OutputFileTest, ANulInTheNameIsRefusedRatherThanCuttingTheName) {
+    const std::string name = (dir_ / "p.png").string() + std::string(1, '\0') + "x";
+    OutputFile file;
+    std::string error;
+    EXPECT_FALSE(file.Open(name, error));
+    EXPECT_NE(error.find("p.png\\x00x'"), std::string::npos) << error;
+    EXPECT_EQ(Entries(), 0u);
+}
+
+// A process ended by a signal while writing leaves no temporary file: an unnamed one has no
+// name to leave, even under SIGKILL, and a named one (on systems without unnamed ones) is
+// removed by the handler of the usual ending signals, which then ends the process as before.
+TEST_F(OutputFileTest, ASignalDuringTheWriteLeavesNothingBehind) {
+    const struct {
+        bool unnamed;
+        int signal;
+    } cases[] = {{true, SIGKILL}, {true, SIGTERM}, {false, SIGTERM},
+                 {false, SIGINT}, {false, SIGHUP}, {false, SIGPIPE}};
+    const fs::path target = dir_ / "p.png";
+    Put(target, "old");
+    for (const auto& c : cases) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A signal ignored where the tests run (SIGINT in a background job) ends nothing.
+            struct sigaction inherited {};
+            sigaction(c.signal, nullptr, &inherited);
+            if (inherited.sa_handler == SIG_IGN) _exit(5);
+            OutputFile::UseUnnamedTemporaries(c.unnamed);
+            OutputFile file;
+            std::string error;
+            if (!file.Open(target, error)) _exit(3);
+            file.Write("half a picture");
+            kill(getpid(), c.signal);
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 5) continue;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << c.unnamed << " " << c.signal << ": status " << status;
+        EXPECT_EQ(Contents(target), "old");
+        EXPECT_EQ(Entries(), 1u) << "unnamed " << c.unnamed << ", signal " << c.signal;
+    }
 }
 
 TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
@@ -135,7 +271,7 @@ TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
     ASSERT_TRUE(file.Open("/dev/full", error)) << error;
     file.Write("picture");
     EXPECT_FALSE(file.Commit(error));
-    EXPECT_EQ(error, std::string("cannot write /dev/full: ") + std::strerror(ENOSPC));
+    EXPECT_EQ(error, std::string("cannot write '/dev/full': ") + std::strerror(ENOSPC));
     struct stat st {};
     ASSERT_EQ(stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is still there";

@@ -82,8 +82,18 @@ TEST(FormatFixed, NeverPassesTheLengthLimit) {
     EXPECT_LE(FormatFixed(1, 5, 1000).size(), 255u);
     EXPECT_LE(FormatFixed(Mul(-TwoTo(120), 0.99_x), 5, 250).size(), 255u);
     EXPECT_EQ(FormatFixed(1, 1000, 8).size(), 255u);
-    EXPECT_FALSE(FormatFixed(std::numeric_limits<Extended>::infinity(), 5, 8).empty());
-    EXPECT_FALSE(FormatFixed(std::numeric_limits<Extended>::quiet_NaN(), 5, 8).empty());
+}
+
+// The program never formats these (they cannot be stored as Real48), but a caller that does gets
+// a short word for them, padded like a number.
+TEST(FormatFixed, NamesInfinitiesAndNaN) {
+    const Extended kInfinity = std::numeric_limits<Extended>::infinity();
+    const Extended kNaN = std::numeric_limits<Extended>::quiet_NaN();
+    EXPECT_EQ(FormatFixed(kInfinity, 5, 8), " +Inf");
+    EXPECT_EQ(FormatFixed(-kInfinity, 5, 8), " -Inf");
+    EXPECT_EQ(FormatFixed(kNaN, 5, 8), "  Nan");
+    EXPECT_EQ(FormatFixed(-kNaN, 0, 8), "Nan");
+    EXPECT_EQ(FormatFixed(kInfinity, 0, 8), "+Inf");
 }
 
 }  // namespace

@@ -180,6 +180,25 @@ INSTANTIATE_TEST_SUITE_P(
         FarLineCase{"CurveVertexFarBelow", 90, 16000, 91, -2'000'000'000, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lines of 2^30 - 1 steps, the longest solved in 64 bits, and of 2^30, the shortest solved in
+// 128, each reaching the buffer near its far end: there the start lies hundreds of millions of
+// pixels away along both axes, and the clip's offsets are as large as such a line can have.
+constexpr Coord kSteps128 = Coord{1} << 30;
+constexpr Coord kGentle = 663'608'941;  // about 0.618 * 2^30: a new fraction at every step
+
+INSTANTIATE_TEST_SUITE_P(
+    AtTheSwitchTo128Bits, FarLines,
+    ::testing::Values(
+        FarLineCase{"NearDiagonalIn64Bits", 205 - (kSteps128 - 1), 150 - (kSteps128 - 2), 205, 150,
+                    false},
+        FarLineCase{"NearDiagonalIn128Bits", 205 - kSteps128, 150 - (kSteps128 - 1), 205, 150,
+                    false},
+        FarLineCase{"SteepIn64Bits", 250 - kGentle, 105 - (kSteps128 - 1), 250, 105, true},
+        FarLineCase{"SteepIn128Bits", 250 - kGentle, 105 - kSteps128, 250, 105, true},
+        FarLineCase{"UpLeftIn64Bits", -5 + (kSteps128 - 1), 30 + kGentle, -5, 30, false},
+        FarLineCase{"UpLeftIn128Bits", -5 + kSteps128, 30 + kGentle, -5, 30, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RasterLine, LinesMissingTheClipWriteNothingEvenAtTheCoordinateLimits) {
     RasterCanvas canvas(50, 50);
     canvas.SetClip({10, 10, 20, 20});

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# kurvix-render's picture files between users and against the system's names: a link or a pipe
+# planted by another user gets no picture, a replaced file keeps its owner and permissions (never
+# setuid), a file the caller may not write is refused, and in a mount namespace of its own with
+# a tmpfs on /dev, neither a closed /dev/stdout nor a full /dev/shm loses a file. Run as root: it
+# makes two users of its own and removes them again. KURVIX_RENDER may name another program.
+set -uo pipefail
+root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+render=${KURVIX_RENDER:-$root/build/tools/kurvix-render}
+if [[ $(id -u) -ne 0 ]]; then  # it makes users and mount namespaces
+  exec sudo --preserve-env=KURVIX_ROOT,KURVIX_RENDER,KURVIX_CHECK_COUNTS bash "$0" "$@"
+fi
+[[ -x $render ]] || { echo "no program $render"; exit 1; }
+"$root/scripts/install-deps.sh" packages passwd util-linux >/dev/null || exit 1
+
+alice=kurvix_alice mallory=kurvix_mallory
+remove_users() {
+  local user
+  for user in "$alice" "$mallory"; do
+    userdel "$user" 2>/dev/null; groupdel "$user" 2>/dev/null
+  done
+  return 0
+}
+remove_users  # left over from an interrupted run
+work=$(mktemp -d)
+trap 'remove_users; rm -rf "$work"' EXIT
+for user in "$alice" "$mallory"; do
+  useradd --no-create-home --user-group --shell /usr/sbin/nologin "$user" || exit 1
+done
+chmod 0755 "$work"
+# The program where every user may run it.
+install -m 0755 "$render" "$work/kurvix-render"
+r=$work/kurvix-render
+as() { local user=$1; shift; setpriv --reuid="$user" --regid="$user" --init-groups -- "$@"; }
+# A shared folder like /tmp, and alice's home.
+mkdir -m 1777 "$work/shared"
+mkdir -m 0755 "$work/alice" && chown "$alice:$alice" "$work/alice"
+
+passed=0 failed=0
+step() {  # step NAME COMMAND...: the command's status says whether the step held
+  if "${@:2}"; then
+    echo "ok   $1"; passed=$((passed + 1))
+  else
+    echo "FAIL $1"; failed=$((failed + 1))
+  fi
+}
+draw=(--figure parabola --field 1 --field -3 --field 2)
+
+planted_link() {  # the victim, the file a planted link points to: refused, left alone
+  local victim=$1 runner=$2
+  rm -f "$work/shared/plot.png"
+  as "$mallory" ln -s "$victim" "$work/shared/plot.png"
+  local before; before=$(cat "$victim")
+  $runner "$r" "${draw[@]}" --png "$work/shared/plot.png" >/dev/null 2>&1
+  local status=$?
+  [[ $status -eq 1 && $(cat "$victim") == "$before" && -L $work/shared/plot.png ]]
+}
+as_alice() { as "$alice" "$@"; }
+as_root() { "$@"; }
+echo 'export PATH=/usr/bin' >"$work/alice/.bashrc"; chown "$alice:$alice" "$work/alice/.bashrc"
+step "a link planted by another user in a shared folder is refused (alice)" \
+  planted_link "$work/alice/.bashrc" as_alice
+echo 'system file' >"$work/system.conf"
+step "a link planted by another user in a shared folder is refused (root)" \
+  planted_link "$work/system.conf" as_root
+
+planted_pipe() {  # another user's pipe in the shared folder, with that user reading it
+  local fifo=$work/shared/pipe.png stolen=$work/shared/stolen
+  rm -f "$fifo" "$stolen"
+  as "$mallory" mkfifo -m 0666 "$fifo"
+  as "$mallory" sh -c "cat '$fifo' >'$stolen'" &
+  local reader=$!
+  as "$alice" "$r" "${draw[@]}" --png "$fifo" >/dev/null 2>&1
+  local status=$?
+  # Ends the reader should it still wait, without waiting for one.
+  dd if=/dev/null of="$fifo" oflag=nonblock status=none 2>/dev/null
+  wait "$reader"
+  [[ $status -eq 1 && ! -s $stolen ]]
+}
+step "a pipe planted by another user in a shared folder gets no picture" planted_pipe
+
+owner_mode() { stat -c '%U:%G %a' "$1"; }
+replaced_keeps() {  # replaced_keeps WHO MODE EXPECTED-MODE: root or the owner replaces the file
+  local who=$1 mode=$2 expected=$3 file=$work/alice/kept.png
+  rm -f "$file"
+  as "$alice" sh -c "echo old >'$file' && chmod $mode '$file'"
+  if [[ $who == root ]]; then "$r" "${draw[@]}" --png "$file"; else as "$alice" "$r" "${draw[@]}" --png "$file"; fi >/dev/null
+  [[ $(owner_mode "$file") == "$alice:$alice $expected" && $(head -c 4 "$file" | od -An -c | tr -d ' ') == 211PNG ]]
+}
+step "root replacing alice's 0664 file leaves it alice's, 0664" replaced_keeps root 0664 664
+step "root replacing alice's setuid, setgid file gives no setuid root file" replaced_keeps root 6755 755
+
+shared_file() {  # mallory's world-writable file in the shared folder, written by root
+  local file=$work/shared/mallory.png
+  rm -f "$file"
+  as "$mallory" sh -c "echo old >'$file' && chmod 0666 '$file'"
+  "$r" "${draw[@]}" --png "$file" >/dev/null
+  [[ $(owner_mode "$file") == "$mallory:$mallory 666" ]]  # still hers: no world-writable root file
+}
+step "root writing another user's 0666 file leaves no world-writable file of root's" shared_file
+
+read_only() {  # alice's 0444 file: refused as the shell's > refuses
+  local file=$work/alice/locked.png
+  rm -f "$file"
+  as "$alice" sh -c "echo old >'$file' && chmod 0444 '$file'"
+  as "$alice" "$r" "${draw[@]}" --png "$file" >/dev/null 2>&1
+  local status=$?
+  [[ $status -eq 1 && $(cat "$file") == old ]]
+}
+step "a read-only file is refused, not replaced" read_only
+
+# A private mount namespace with a tmpfs on /dev, as in a container.
+in_namespace() { unshare --mount --propagation private sh -c "mount -t tmpfs kurvix /dev && $1"; }
+closed_descriptor() {  # closed_descriptor NAME FD: root, with that descriptor closed
+  local name=$1 fd=$2
+  in_namespace "ln -s /proc/self/fd/1 /dev/stdout && ln -s /proc/self/fd/2 /dev/stderr &&
+    '$r' ${draw[*]} --png $name $fd>&-; status=\$?
+    [ \$status -eq 1 ] && [ -L $name ] && [ \$(ls -A /dev | wc -l) -eq 2 ]" >/dev/null 2>&1
+}
+step "a closed /dev/stdout is an error, and the name stays" closed_descriptor /dev/stdout 1
+step "a closed /dev/stderr is an error, and the name stays" closed_descriptor /dev/stderr 2
+
+full_shm() {  # a picture too big for a tiny /dev/shm leaves the old one there whole
+  in_namespace "mkdir /dev/shm && mount -t tmpfs -o size=8k kurvix-shm /dev/shm &&
+    echo old >/dev/shm/p.png &&
+    '$r' --figure parabola --size 1920x1080 --png /dev/shm/p.png >/dev/null 2>&1; status=\$?
+    [ \$status -eq 1 ] && [ \"\$(cat /dev/shm/p.png)\" = old ] && [ \$(ls -A /dev/shm | wc -l) -eq 1 ]"
+}
+step "a failed write in /dev/shm leaves the old picture whole" full_shm
+
+echo "45-file-safety: $passed passed, $failed failed"
+[[ -n ${KURVIX_CHECK_COUNTS:-} ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
+[[ $failed -eq 0 ]]
