@@ -213,9 +213,10 @@ cross_target() {
   if [[ $target == mingw-desktop ]]; then
     say "$target: Qt"
     qt=$("$root/scripts/cross/qt-mingw.sh" | tail -n 1) || { say "$target: no Qt"; return 1; }
-    # Its moc, rcc and uic are the host's.
-    options=(-DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+    # Its moc, rcc and uic are the host's; pkg-config finds none of the host's libraries.
+    options=(-DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF
              -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake")
+    export PKG_CONFIG_LIBDIR=$dir/no-pkg-config PKG_CONFIG_PATH=
     tests='engine|app|windows'
     # Qt's offscreen platform on Windows reads its fonts from one folder: the window tests'
     # faces are the Liberation ones, as on Linux (tests/windows/test_main.cpp).
@@ -237,7 +238,8 @@ cross_target() {
   # and for mingw-desktop the window tests under tests/windows.
   local programs=()
   mapfile -t programs < <(ninja -C "$build" -t targets all |
-    sed -nE "s/^(tests\/($tests)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p")
+    sed -nE "s/^(tests\/($tests)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p" |
+    grep -v windows_grabs)  # not a test: it saves the windows' pictures
   [[ ${#programs[@]} -gt 0 ]] || { say "$target: no engine test programs found"; return 1; }
   local render=tools/kurvix-render
   [[ $target == mingw* ]] && render+=.exe
