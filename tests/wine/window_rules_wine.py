@@ -15,6 +15,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+# The source tree stays free of compiled files.
+sys.dont_write_bytecode = True
 import time
 
 SCREEN = (1280, 1024)
