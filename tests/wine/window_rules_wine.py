@@ -15,10 +15,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 # The source tree stays free of compiled files.
 sys.dont_write_bytecode = True
-import time
 
 SCREEN = (1280, 1024)
 WS_THICKFRAME, WS_SYSMENU = 0x00040000, 0x00080000
