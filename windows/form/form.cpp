@@ -26,12 +26,17 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
     switch (style) {
         case TFormBorderStyle::bsSizeable:
             return Qt::Window;
+        // Windows gives a window a sizing frame unless it is told the size is fixed (the hint
+        // means nothing elsewhere).
         case TFormBorderStyle::bsToolWindow:
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
         case TFormBorderStyle::bsSizeToolWin:
             return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint;
         case TFormBorderStyle::bsDialog:
-            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint;
     }
     return Qt::Window;
 }
