@@ -85,13 +85,21 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
         } else if (arg == "--batch") {
             if (inBatch) return fail("--batch cannot be used in a batch line");
             if (!hasValue) return fail("--batch needs a file name or -");
-            if (args.size() != 2) return fail("--batch takes no other arguments");
             options.batchPath = args[++i];
-            return options;
+        } else if (arg == "--jobs") {
+            if (inBatch) return fail("--jobs cannot be used in a batch line");
+            if (!hasValue || !ParsePositive(args[++i], options.jobs))
+                return fail("--jobs takes a positive whole number");
         } else {
             return fail("unknown argument '" + arg + "'");
         }
     }
+    if (options.batchPath) {
+        if (args.size() != (options.jobs ? 4u : 2u))
+            return fail("--batch takes no other arguments but --jobs");
+        return options;
+    }
+    if (options.jobs) return fail("--jobs is for --batch");
     if (!haveFigure) return fail("--figure is required");
     if (options.fields.size() > FieldsOf(options.window).size())
         return fail("too many --field texts for this figure");

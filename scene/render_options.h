@@ -2,7 +2,7 @@
 // The command line of kurvix-render:
 //   kurvix-render --figure parabola|fracparabola|line|fracline|ellipse [--field TEXT]...
 //                 [--size WxH] [--repaint] [--ops] [--png FILE] [--svg FILE]
-//   kurvix-render --batch FILE|-
+//   kurvix-render --batch FILE|- [--jobs N]
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +24,7 @@ struct RenderOptions {
     std::optional<std::string> pngPath;
     std::optional<std::string> svgPath;
     std::optional<std::string> batchPath;  // "-" for standard input; then nothing else is set
+    int jobs = 0;  // scenes of a batch drawn at once; 0: as many as there are processors
 };
 
 // The memory a run with a PNG takes at its peak beyond the program itself, for a frame of this

@@ -1,10 +1,25 @@
 #include "tools/batch_run.h"
 
+#if !defined(_WIN32)
+#include <pthread.h>
+#include <signal.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <cfenv>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "scene/render_options.h"
 #include "tools/quoted_name.h"
@@ -41,53 +56,316 @@ void PrintLine(std::FILE* to, const std::string& prefix, std::string_view text) 
     std::fputc('\n', to);
 }
 
-}  // namespace
+// One scene line on its way through the batch: read and parsed in line order, drawn by any
+// thread, then written and printed in line order. Everything that looks at files (the same-file
+// check, the writes) happens in the last step, so that it sees what the lines before it left.
+struct Scene {
+    long number = 0;
+    std::string prefix;  // "3: "
+    std::string error;   // why the line is not a scene
+    std::optional<RenderOptions> options;
+    std::int64_t cost = 0;  // memory it takes while it is drawn
+    std::string lines;      // what it printed, each line with its prefix and newline
+    DrawnScene drawn;
+    bool outOfMemory = false;
+};
 
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err) {
+// The memory the scenes drawn at once may take together, unless one alone takes more: as much as
+// the largest single scene, so that side by side they need no more than one at a time did.
+constexpr std::int64_t kDrawingBudget = kMaxPngRunBytes;
+
+Scene Parse(Read read, const std::string& line, long number) {
+    Scene scene;
+    scene.number = number;
+    scene.prefix = std::to_string(number) + ": ";
+    try {
+        const auto words = read == Read::kLine ? SplitSceneLine(line, scene.error) : std::nullopt;
+        if (read == Read::kTooLong) scene.error = "longer than 1 MiB, the most a batch line may be";
+        if (words) scene.options = ParseRenderOptions(*words, scene.error, /*inBatch=*/true);
+        if (scene.options && scene.options->pngPath)
+            scene.cost = PngRunBytes(scene.options->width, scene.options->height);
+    } catch (const std::bad_alloc&) {
+        scene.options.reset();
+        scene.outOfMemory = true;
+    }
+    return scene;
+}
+
+void Draw(Scene& scene) {
+    if (!scene.options || scene.outOfMemory) return;
+    try {
+        scene.drawn = DrawScene(*scene.options, [&](std::string_view text) {
+            ((scene.lines += scene.prefix) += text) += '\n';
+        });
+    } catch (const std::bad_alloc&) {
+        scene.drawn = {};
+        scene.outOfMemory = true;
+    }
+}
+
+// Prints the scene's lines and reports, writes its pictures; the scene's exit status.
+int Finish(Scene& scene, std::FILE* out, std::FILE* err) {
+    const auto report = [&](const std::string& message) {
+        // Keeps the order of the two streams when both go to one terminal or file.
+        std::fflush(out);
+        PrintLine(err, "kurvix-render: line " + scene.prefix, OneLine(message));
+    };
+    int status = kRenderOk;
+    try {
+        if (scene.options && !scene.outOfMemory &&
+            !(scene.error = RepeatedOutput(*scene.options)).empty())
+            scene.options.reset();
+        if (!scene.options && !scene.outOfMemory) {
+            report(scene.error);
+            return kRenderBadUsage;
+        }
+        // With the picture on standard output, the scene's lines go to standard error.
+        if (scene.options) {
+            std::FILE* const lines = PictureToStandardOutput(*scene.options) ? err : out;
+            std::fwrite(scene.lines.data(), 1, scene.lines.size(), lines);
+        }
+        if (!scene.outOfMemory) return WriteScene(scene.drawn, report);
+    } catch (const std::bad_alloc&) {
+    }
+    report("out of memory");
+    return std::max(status, kRenderWriteFailed);
+}
+
+// Every thread that draws works in the floating-point environment of the thread that started
+// the batch (rounding to nearest, the x87 precision): a new thread is not given it everywhere.
+class FloatingPointEnvironment {
+  public:
+    FloatingPointEnvironment() { std::fegetenv(&env_); }
+    void Apply() const { std::fesetenv(&env_); }
+
+  private:
+    std::fenv_t env_;
+};
+
+// Signals go to the thread that writes files, which holds them off while a named temporary file
+// exists; the other threads of a batch take none.
+class SignalsToThisThreadOnly {
+  public:
+    // Blocks every signal in this thread, for the threads it starts to inherit.
+    SignalsToThisThreadOnly() {
+#if !defined(_WIN32)
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &saved_);
+#endif
+    }
+    // Takes signals again in this thread, once the others are started.
+    void Restore() {
+#if !defined(_WIN32)
+        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+#endif
+    }
+
+  private:
+#if !defined(_WIN32)
+    sigset_t saved_;
+#endif
+};
+
+// The batch on `jobs` threads: one reads and parses the lines, the calling thread prints and
+// writes the scenes in line order, and it and jobs - 1 others draw them in between.
+class ParallelBatch {
+  public:
+    ParallelBatch(std::FILE* in, std::FILE* out, std::FILE* err, int jobs)
+        : in_(in), out_(out), err_(err), jobs_(jobs), window_(std::size_t(jobs) * 4 + 4) {}
+
+    ~ParallelBatch() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    // False when not even the reading thread could be started.
+    bool Start() {
+        SignalsToThisThreadOnly blocked;
+        try {
+            threads_.emplace_back([this] { ReadAll(); });
+        } catch (const std::system_error&) {
+        }
+        // The drawing threads are started as lines come, up to jobs - 1 of them.
+        blocked.Restore();
+        return !threads_.empty();
+    }
+
+    // Why reading the batch stopped before its end, an errno value, once Run has returned.
+    int ReadFailure() const { return readFailure_; }
+
+    // Prints and writes every scene in line order, drawing some of them too; the worst status.
+    int Run() {
+        int status = kRenderOk;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!scenes_.empty() && scenes_.front().done) {
+                Scene scene = std::move(*scenes_.front().scene);
+                scenes_.pop_front();
+                lock.unlock();
+                changed_.notify_all();
+                status = std::max(status, Finish(scene, out_, err_));
+                // Each scene's answer is out as soon as it and every line before it are, for a
+                // program that sends one line and waits for it.
+                std::fflush(out_);
+                std::fflush(err_);
+                lock.lock();
+            } else if (Entry* const entry = NextToDraw()) {
+                DrawLocked(*entry, lock);
+            } else if (scenes_.empty() && readAll_) {
+                return status;
+            } else {
+                changed_.wait(lock);
+            }
+        }
+    }
+
+  private:
+    struct Entry {
+        std::unique_ptr<Scene> scene;
+        bool started = false;
+        bool done = false;
+    };
+
+    void ReadAll() {
+        fpe_.Apply();
+        std::string line;
+        long number = 0;
+        int failure = 0;
+        try {
+            for (Read read; (read = ReadLine(in_, line)) != Read::kEnd;) {
+                ++number;
+                if (read == Read::kLine && IsBlankSceneLine(line)) continue;
+                auto scene = std::make_unique<Scene>(Parse(read, line, number));
+                const bool drawn = scene->options && !scene->outOfMemory;
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopping_ || scenes_.size() < window_; });
+                if (stopping_) return;
+                scenes_.push_back({std::move(scene), !drawn, !drawn});
+                // Another drawing thread when none is free, up to the number asked for.
+                if (drawn && idle_ == 0 && workers_ + 1 < jobs_) {
+                    try {
+                        threads_.emplace_back([this] { DrawAll(); });
+                        ++workers_;
+                    } catch (const std::system_error&) {
+                        jobs_ = workers_ + 1;  // the threads there are do the work
+                    }
+                }
+                lock.unlock();
+                changed_.notify_all();
+            }
+            if (std::ferror(in_)) failure = errno ? errno : EIO;
+        } catch (const std::bad_alloc&) {
+            failure = ENOMEM;
+        }
+        std::lock_guard lock(mutex_);
+        readAll_ = true;
+        readFailure_ = failure;
+        changed_.notify_all();
+    }
+
+    void DrawAll() {
+        fpe_.Apply();
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (Entry* const entry = NextToDraw()) {
+                DrawLocked(*entry, lock);
+            } else if (stopping_ || (readAll_ && scenes_.empty())) {
+                return;
+            } else {
+                ++idle_;
+                changed_.wait(lock);
+                --idle_;
+            }
+        }
+    }
+
+    // The first scene not yet started, when the memory it takes is free; scenes start in line
+    // order.
+    Entry* NextToDraw() {
+        for (Entry& entry : scenes_)
+            if (!entry.started)
+                return inUse_ == 0 || inUse_ + entry.scene->cost <= kDrawingBudget ? &entry
+                                                                                   : nullptr;
+        return nullptr;
+    }
+
+    void DrawLocked(Entry& entry, std::unique_lock<std::mutex>& lock) {
+        entry.started = true;
+        inUse_ += entry.scene->cost;
+        ++drawing_;
+        Scene& scene = *entry.scene;
+        lock.unlock();
+        Draw(scene);
+        lock.lock();
+        --drawing_;
+        inUse_ -= scene.cost;
+        entry.done = true;
+        changed_.notify_all();
+    }
+
+    std::FILE* const in_;
+    std::FILE* const out_;
+    std::FILE* const err_;
+    int jobs_;
+    const std::size_t window_;  // scenes read but not yet written, at most
+    const FloatingPointEnvironment fpe_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Entry> scenes_;  // in line order, from the oldest not yet written
+    std::int64_t inUse_ = 0;    // the cost of the scenes being drawn
+    int workers_ = 0, drawing_ = 0, idle_ = 0;
+    bool readAll_ = false, stopping_ = false;
+    int readFailure_ = 0;               // an errno value
+    std::vector<std::thread> threads_;  // the reading thread first
+};
+
+int RunSerially(std::FILE* in, std::FILE* out, std::FILE* err, int& readFailure) {
     int status = kRenderOk;
     std::string line;
     long number = 0;
     for (Read read; (read = ReadLine(in, line)) != Read::kEnd;) {
         ++number;
         if (read == Read::kLine && IsBlankSceneLine(line)) continue;
-        const std::string prefix = std::to_string(number) + ": ";
-        const auto report = [&](const std::string& message) {
-            // Keeps the order of the two streams when both go to one terminal or file.
-            std::fflush(out);
-            PrintLine(err, "kurvix-render: line " + prefix, OneLine(message));
-        };
-        try {
-            std::string error;
-            const auto words = read == Read::kLine ? SplitSceneLine(line, error) : std::nullopt;
-            if (read == Read::kTooLong) error = "longer than 1 MiB, the most a batch line may be";
-            auto options =
-                words ? ParseRenderOptions(*words, error, /*inBatch=*/true) : std::nullopt;
-            if (options && !(error = RepeatedOutput(*options)).empty()) options.reset();
-            if (!options) {
-                report(error);
-                status = std::max(status, kRenderBadUsage);
-            } else {
-                // With the picture on standard output, the scene's lines go to standard error.
-                std::FILE* const lines = PictureToStandardOutput(*options) ? err : out;
-                const int result = RenderAndWrite(
-                    *options, [&](std::string_view text) { PrintLine(lines, prefix, text); },
-                    report);
-                status = std::max(status, result);
-            }
-        } catch (const std::bad_alloc&) {
-            report("out of memory");
-            status = std::max(status, kRenderWriteFailed);
-        }
+        Scene scene = Parse(read, line, number);
+        Draw(scene);
+        status = std::max(status, Finish(scene, out, err));
         // Each scene's answer is out before the next line is read, for a program that sends
         // one line and waits for it.
         std::fflush(out);
         std::fflush(err);
     }
-    if (std::ferror(in)) {
-        const int error = errno;
+    if (std::ferror(in)) readFailure = errno ? errno : EIO;
+    return status;
+}
+
+}  // namespace
+
+int DefaultBatchJobs() {
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, int jobs) {
+    int status = kRenderOk, readFailure = 0;
+    if (jobs <= 0) jobs = DefaultBatchJobs();
+    bool done = false;
+    if (jobs > 1) {
+        ParallelBatch batch(in, out, err, jobs);
+        if (batch.Start()) {
+            status = batch.Run();
+            readFailure = batch.ReadFailure();
+            done = true;
+        }
+    }
+    if (!done) status = RunSerially(in, out, err, readFailure);
+    if (readFailure) {
         std::fflush(out);
-        std::fprintf(err, "kurvix-render: cannot read the batch: %s\n",
-                     std::strerror(error ? error : EIO));
+        std::fprintf(err, "kurvix-render: cannot read the batch: %s\n", std::strerror(readFailure));
         status = std::max(status, kRenderBadUsage);
     }
     return status;

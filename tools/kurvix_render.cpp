@@ -32,7 +32,7 @@ void Report(const std::string& message) {
     std::fprintf(stderr, "kurvix-render: %s\n", kurvix::OneLine(message).c_str());
 }
 
-int RunBatchFile(const std::string& path) {
+int RunBatchFile(const std::string& path, int jobs) {
     const bool standardInput = path == "-";
     std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "r");
     struct stat st {};
@@ -46,7 +46,7 @@ int RunBatchFile(const std::string& path) {
         Report("cannot read " + kurvix::QuotedName(path) + ": " + std::strerror(errno));
         return kurvix::kRenderBadUsage;
     }
-    const int status = kurvix::RunBatch(in, stdout, stderr);
+    const int status = kurvix::RunBatch(in, stdout, stderr, jobs);
     if (!standardInput) std::fclose(in);
     return status;
 }
@@ -55,7 +55,7 @@ int Run(const std::vector<std::string>& args) {
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
     if (options && options->batchPath)
-        return CheckStandardOutput(RunBatchFile(*options->batchPath));
+        return CheckStandardOutput(RunBatchFile(*options->batchPath, options->jobs));
     if (options) error = kurvix::RepeatedOutput(*options);
     if (!options || !error.empty()) {
         Report(error);
