@@ -179,7 +179,8 @@ class ParallelBatch {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        forDrawing_.notify_all();
+        forSpace_.notify_all();
         for (std::thread& thread : threads_) thread.join();
     }
 
@@ -207,19 +208,21 @@ class ParallelBatch {
                 Scene scene = std::move(*scenes_.front().scene);
                 scenes_.pop_front();
                 lock.unlock();
-                changed_.notify_all();
+                forSpace_.notify_one();
                 status = std::max(status, Finish(scene, out_, err_));
                 // Each scene's answer is out as soon as it and every line before it are, for a
                 // program that sends one line and waits for it.
                 std::fflush(out_);
                 std::fflush(err_);
                 lock.lock();
-            } else if (Entry* const entry = NextToDraw()) {
+            } else if (Entry* const entry = NextToDraw();
+                       entry && (idle_ == 0 || entry == &scenes_.front())) {
+                // Drawing here holds up the writing: only what no other thread is free for.
                 DrawLocked(*entry, lock);
             } else if (scenes_.empty() && readAll_) {
                 return status;
             } else {
-                changed_.wait(lock);
+                forWriting_.wait(lock);
             }
         }
     }
@@ -243,7 +246,7 @@ class ParallelBatch {
                 auto scene = std::make_unique<Scene>(Parse(read, line, number));
                 const bool drawn = scene->options && !scene->outOfMemory;
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || scenes_.size() < window_; });
+                forSpace_.wait(lock, [&] { return stopping_ || scenes_.size() < window_; });
                 if (stopping_) return;
                 scenes_.push_back({std::move(scene), !drawn, !drawn});
                 // Another drawing thread when none is free, up to the number asked for.
@@ -256,16 +259,20 @@ class ParallelBatch {
                     }
                 }
                 lock.unlock();
-                changed_.notify_all();
+                if (drawn) forDrawing_.notify_one();
+                forWriting_.notify_one();
             }
             if (std::ferror(in_)) failure = errno ? errno : EIO;
         } catch (const std::bad_alloc&) {
             failure = ENOMEM;
         }
-        std::lock_guard lock(mutex_);
-        readAll_ = true;
-        readFailure_ = failure;
-        changed_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            readAll_ = true;
+            readFailure_ = failure;
+        }
+        forWriting_.notify_one();
+        forDrawing_.notify_all();
     }
 
     void DrawAll() {
@@ -278,7 +285,7 @@ class ParallelBatch {
                 return;
             } else {
                 ++idle_;
-                changed_.wait(lock);
+                forDrawing_.wait(lock);
                 --idle_;
             }
         }
@@ -297,15 +304,19 @@ class ParallelBatch {
     void DrawLocked(Entry& entry, std::unique_lock<std::mutex>& lock) {
         entry.started = true;
         inUse_ += entry.scene->cost;
-        ++drawing_;
         Scene& scene = *entry.scene;
         lock.unlock();
         Draw(scene);
         lock.lock();
-        --drawing_;
         inUse_ -= scene.cost;
         entry.done = true;
-        changed_.notify_all();
+        const bool front = &scenes_.front() == &entry;
+        // What waited for the memory may start now.
+        const bool freed = scene.cost > 0 && NextToDraw();
+        lock.unlock();
+        if (front || freed) forWriting_.notify_one();
+        if (freed) forDrawing_.notify_one();
+        lock.lock();
     }
 
     std::FILE* const in_;
@@ -316,10 +327,12 @@ class ParallelBatch {
     const FloatingPointEnvironment fpe_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Entry> scenes_;  // in line order, from the oldest not yet written
-    std::int64_t inUse_ = 0;    // the cost of the scenes being drawn
-    int workers_ = 0, drawing_ = 0, idle_ = 0;
+    std::condition_variable forWriting_;  // the writing thread waits here
+    std::condition_variable forDrawing_;  // the drawing threads
+    std::condition_variable forSpace_;    // the reading thread
+    std::deque<Entry> scenes_;            // in line order, from the oldest not yet written
+    std::int64_t inUse_ = 0;              // the cost of the scenes being drawn
+    int workers_ = 0, idle_ = 0;
     bool readAll_ = false, stopping_ = false;
     int readFailure_ = 0;               // an errno value
     std::vector<std::thread> threads_;  // the reading thread first
