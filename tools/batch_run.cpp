@@ -181,19 +181,21 @@ class ParallelBatch {
         }
         forDrawing_.notify_all();
         forSpace_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
+        if (reader_.joinable()) reader_.join();
+        // Only the reading thread starts drawing threads.
+        for (std::thread& thread : drawing_) thread.join();
     }
 
     // False when not even the reading thread could be started.
     bool Start() {
         SignalsToThisThreadOnly blocked;
         try {
-            threads_.emplace_back([this] { ReadAll(); });
+            reader_ = std::thread([this] { ReadAll(); });
         } catch (const std::system_error&) {
         }
         // The drawing threads are started as lines come, up to jobs - 1 of them.
         blocked.Restore();
-        return !threads_.empty();
+        return reader_.joinable();
     }
 
     // Why reading the batch stopped before its end, an errno value, once Run has returned.
@@ -252,7 +254,7 @@ class ParallelBatch {
                 // Another drawing thread when none is free, up to the number asked for.
                 if (drawn && idle_ == 0 && workers_ + 1 < jobs_) {
                     try {
-                        threads_.emplace_back([this] { DrawAll(); });
+                        drawing_.emplace_back([this] { DrawAll(); });
                         ++workers_;
                     } catch (const std::system_error&) {
                         jobs_ = workers_ + 1;  // the threads there are do the work
@@ -334,8 +336,9 @@ class ParallelBatch {
     std::int64_t inUse_ = 0;              // the cost of the scenes being drawn
     int workers_ = 0, idle_ = 0;
     bool readAll_ = false, stopping_ = false;
-    int readFailure_ = 0;               // an errno value
-    std::vector<std::thread> threads_;  // the reading thread first
+    int readFailure_ = 0;  // an errno value
+    std::thread reader_;
+    std::vector<std::thread> drawing_;
 };
 
 int RunSerially(std::FILE* in, std::FILE* out, std::FILE* err, int& readFailure) {
