@@ -110,7 +110,6 @@ int Finish(Scene& scene, std::FILE* out, std::FILE* err) {
         std::fflush(out);
         PrintLine(err, "kurvix-render: line " + scene.prefix, OneLine(message));
     };
-    int status = kRenderOk;
     try {
         if (scene.options && !scene.outOfMemory &&
             !(scene.error = RepeatedOutput(*scene.options)).empty())
@@ -128,7 +127,7 @@ int Finish(Scene& scene, std::FILE* out, std::FILE* err) {
     } catch (const std::bad_alloc&) {
     }
     report("out of memory");
-    return std::max(status, kRenderWriteFailed);
+    return kRenderWriteFailed;
 }
 
 // Every thread that draws works in the floating-point environment of the thread that started
