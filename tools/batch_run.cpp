@@ -368,6 +368,8 @@ int DefaultBatchJobs() {
 int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, int jobs) {
     int status = kRenderOk, readFailure = 0;
     if (jobs <= 0) jobs = DefaultBatchJobs();
+    // Far more threads than processors only take memory.
+    jobs = std::min(jobs, std::max(256, 4 * DefaultBatchJobs()));
     bool done = false;
     if (jobs > 1) {
         ParallelBatch batch(in, out, err, jobs);
