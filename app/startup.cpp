@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/program_icon.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
 #include "windows/form/application.h"
@@ -15,6 +16,8 @@ namespace kurvix {
 void StartUp(TApplication& application) {
     application.Initialize();
     application.SetTitle(QStringLiteral("Kurvix"));
+    // Every window shows the program's icon, from the first paint on.
+    ShowProgramIconAfterFirstPaint();
     application.CreateForm(Form1);
     application.CreateForm(ParabelForm);
     application.CreateForm(FParabelForm);

@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 namespace kurvix {
 namespace {
@@ -15,13 +17,37 @@ namespace {
 constexpr std::int64_t kMaxPictureSide =
     std::min<std::int64_t>({PNG_USER_WIDTH_MAX, PNG_USER_HEIGHT_MAX, PNG_UINT_31_MAX});
 
-std::optional<EntryWindow> WindowNamed(const std::string& figure) {
-    if (figure == "parabola") return EntryWindow::Parabel;
-    if (figure == "fracparabola") return EntryWindow::FracParabel;
-    if (figure == "line") return EntryWindow::Line;
-    if (figure == "fracline") return EntryWindow::FracLine;
-    if (figure == "ellipse") return EntryWindow::Ellipse;
-    return std::nullopt;
+constexpr std::string_view kProgram = "kurvix-render";
+
+struct Figure {
+    std::string_view name;
+    EntryWindow window;
+    std::string_view fields;  // what its fields are, in their order
+};
+
+constexpr std::array kFigures{
+    Figure{"parabola", EntryWindow::Parabel, "a, b, c of y = ax² + bx + c"},
+    Figure{"fracparabola", EntryWindow::FracParabel,
+           "a, b, c of y = ax² + bx + c as numerators, then denominators"},
+    Figure{"line", EntryWindow::Line, "a, b of y = ax + b"},
+    Figure{"fracline", EntryWindow::FracLine,
+           "a, b of y = ax + b as numerators, then denominators"},
+    Figure{"ellipse", EntryWindow::Ellipse, "a, b of x²/a² + y²/b² = 1, whole numbers"},
+};
+
+const Figure& FigureOf(EntryWindow window) {
+    return *std::find_if(kFigures.begin(), kFigures.end(),
+                         [&](const Figure& figure) { return figure.window == window; });
+}
+
+// "parabola, fracparabola, line, fracline or ellipse"
+std::string FigureChoices() {
+    std::string choices;
+    for (std::size_t i = 0; i < kFigures.size(); ++i) {
+        if (i > 0) choices += i + 1 == kFigures.size() ? " or " : ", ";
+        choices += kFigures[i].name;
+    }
+    return choices;
 }
 
 bool ParsePositive(std::string_view text, int& value) {
@@ -30,14 +56,232 @@ bool ParsePositive(std::string_view text, int& value) {
     return ec == std::errc() && ptr == end && value > 0;
 }
 
-bool ParseSize(const std::string& text, int& width, int& height) {
+bool ParseSize(std::string_view text, int& width, int& height) {
     const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    return ParsePositive(std::string_view(text).substr(0, x), width) &&
-           ParsePositive(std::string_view(text).substr(x + 1), height);
+    if (x == std::string_view::npos) return false;
+    return ParsePositive(text.substr(0, x), width) && ParsePositive(text.substr(x + 1), height);
+}
+
+std::string TakeFigure(RenderParse& parse, const std::string& value) {
+    const auto figure = std::find_if(kFigures.begin(), kFigures.end(),
+                                     [&](const Figure& f) { return f.name == value; });
+    if (figure == kFigures.end())
+        return "unknown figure '" + value + "'; choose " + FigureChoices();
+    if (parse.figureGiven) return "--figure given twice";
+    parse.options.window = figure->window;
+    parse.figureGiven = true;
+    return {};
+}
+
+// A positive decimal number without sign or exponent, as lengths are written; read without the
+// locale.
+bool ParsePositiveDecimal(std::string_view text, double& value) {
+    if (text.empty() || text.size() > 32 ||
+        text.find_first_not_of("0123456789.") != std::string_view::npos)
+        return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size() && value > 0;
+}
+
+std::string TakeStyle(RenderParse& parse, const std::string& value) {
+    if (value == "exact")
+        parse.options.style = RenderStyle::Exact;
+    else if (value == "worksheet")
+        parse.options.style = RenderStyle::Worksheet;
+    else
+        return "unknown style '" + value + "'; choose exact or worksheet";
+    return {};
+}
+
+std::string TakeUnit(RenderParse& parse, const std::string& value) {
+    const auto unit = ParsePaperLength(value);
+    if (!unit)
+        return "--unit takes a length such as 1cm, 5mm, 0.5in, 12pt or 40px, not '" + value + "'";
+    parse.options.unit = *unit;
+    parse.worksheetOnly = "--unit";
+    return {};
+}
+
+std::string TakeDpi(RenderParse& parse, const std::string& value) {
+    if (!ParsePositive(value, parse.options.dpi) || parse.options.dpi > 4800)
+        return "--dpi takes a whole number from 1 to 4800, not '" + value + "'";
+    parse.worksheetOnly = "--dpi";
+    return {};
+}
+
+std::string TakeSize(RenderParse& parse, const std::string& value) {
+    if (!ParseSize(value, parse.options.width, parse.options.height))
+        return "--size takes WxH with two positive whole numbers, not '" + value + "'";
+    return {};
+}
+
+// The table of options. An option with a value names it in `valueName`; its `take` gets the
+// value, the next word or the text after '=', whatever it looks like.
+constexpr std::array kOptions{
+    RenderOption{"--figure", "", "FIGURE",
+                 "the figure: parabola, fracparabola, line, fracline or ellipse (below); "
+                 "required, once",
+                 true, TakeFigure},
+    RenderOption{"--field", "", "TEXT",
+                 "the text of the next field of the figure, in the order below (may start "
+                 "with a dash); fields not given keep their initial texts",
+                 true,
+                 [](RenderParse& parse, const std::string& value) {
+                     parse.options.fields.push_back(value);
+                     return std::string();
+                 }},
+    RenderOption{"--size", "", "WxH", "the plot frame in pixels (default 393x353)", true, TakeSize},
+    RenderOption{"--repaint", "", "", "repaint the main window once after the drawing", true,
+                 [](RenderParse& parse, const std::string&) {
+                     parse.options.repaint = true;
+                     return std::string();
+                 }},
+    RenderOption{"--ops", "", "", "print every drawing operation on the frame", true,
+                 [](RenderParse& parse, const std::string&) {
+                     parse.options.ops = true;
+                     return std::string();
+                 }},
+    RenderOption{"--png", "", "FILE", "write the picture as PNG (- for standard output)", true,
+                 [](RenderParse& parse, const std::string& value) {
+                     parse.options.pngPath = value;
+                     return std::string();
+                 }},
+    RenderOption{"--svg", "", "FILE", "write the picture as SVG (- for standard output)", true,
+                 [](RenderParse& parse, const std::string& value) {
+                     parse.options.svgPath = value;
+                     return std::string();
+                 }},
+    RenderOption{"--style", "", "STYLE",
+                 "exact: the frame as the program shows it (the default); worksheet: the same "
+                 "figure for paper, with numbered axes, the equation and the roots",
+                 true, TakeStyle},
+    RenderOption{"--pdf", "", "FILE",
+                 "write the worksheet as PDF; batch lines naming the same FILE make its pages",
+                 true,
+                 [](RenderParse& parse, const std::string& value) {
+                     parse.options.pdfPath = value;
+                     parse.worksheetOnly = "--pdf";
+                     return std::string();
+                 }},
+    RenderOption{"--unit", "", "LENGTH",
+                 "one unit of the worksheet on paper: cm, mm, in, pt or px (default 1cm; px is "
+                 "a pixel of the PNG, 1/96 in in PDF and SVG)",
+                 true, TakeUnit},
+    RenderOption{"--dpi", "", "N", "the resolution of a worksheet PNG (default 300)", true,
+                 TakeDpi},
+    RenderOption{"--batch", "", "FILE",
+                 "draw one scene a line of FILE (- for standard input), each with the options "
+                 "above; takes no other option",
+                 false,
+                 [](RenderParse& parse, const std::string& value) {
+                     parse.options.batchPath = value;
+                     return std::string();
+                 }},
+    RenderOption{"--jobs", "", "N",
+                 "with --batch: draw up to N scenes at once (default: one for each processor; "
+                 "1: one after the other); what is printed and written is the same for any N",
+                 false,
+                 [](RenderParse& parse, const std::string& value) {
+                     if (!ParsePositive(value, parse.options.jobs))
+                         return "--jobs takes a positive whole number, not '" + value + "'";
+                     return std::string();
+                 }},
+    RenderOption{"--help", "-h", "", "print this help and exit", false,
+                 [](RenderParse& parse, const std::string&) {
+                     parse.options.help = true;
+                     return std::string();
+                 }},
+    RenderOption{"--version", "", "", "print the name and version and exit", false,
+                 [](RenderParse& parse, const std::string&) {
+                     parse.options.version = true;
+                     return std::string();
+                 }},
+};
+
+const RenderOption* OptionNamed(std::string_view word) {
+    for (const RenderOption& option : kOptions)
+        if (word == option.name || (!option.shortName.empty() && word == option.shortName))
+            return &option;
+    return nullptr;
+}
+
+// Words of a usage line, wrapped before 80 columns under the first word after the program.
+void AppendWrapped(std::string& text, std::string_view lead,
+                   const std::vector<std::string>& words) {
+    const std::string indent(lead.size() + kProgram.size() + 1, ' ');
+    std::string line = std::string(lead) + std::string(kProgram);
+    for (const std::string& word : words) {
+        if (line.size() + 1 + word.size() > 79 && line.size() > indent.size()) {
+            text += line + '\n';
+            line = indent.substr(0, indent.size() - 1);
+        }
+        line += ' ' + word;
+    }
+    text += line + '\n';
+}
+
+// The columns a text takes on a terminal: one a character, "²" as well.
+std::size_t Columns(std::string_view text) {
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// `text` wrapped before 80 columns: the first line after `first`, the others after `indent`.
+std::string Wrapped(const std::string& first, const std::string& indent, std::string_view text) {
+    std::string wrapped;
+    std::string line = first;
+    bool empty = true;  // no word on the line yet
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(at, end - at);
+        if (!empty && Columns(line) + 1 + Columns(word) > 79) {
+            wrapped += line + '\n';
+            line = indent;
+            empty = true;
+        }
+        if (!empty) line += ' ';
+        line += word;
+        empty = false;
+        at = end + 1;
+    }
+    return wrapped + line + '\n';
+}
+
+std::string OptionWithValue(const RenderOption& option) {
+    return option.valueName.empty()
+               ? std::string(option.name)
+               : std::string(option.name) + ' ' + std::string(option.valueName);
 }
 
 }  // namespace
+
+bool WritesPicture(const RenderOptions& options) {
+    return options.pngPath || options.svgPath || options.pdfPath;
+}
+
+std::optional<PaperLength> ParsePaperLength(std::string_view text) {
+    using Unit = PaperLength::Unit;
+    static constexpr std::pair<std::string_view, Unit> kUnits[] = {{"cm", Unit::Centimetre},
+                                                                   {"mm", Unit::Millimetre},
+                                                                   {"in", Unit::Inch},
+                                                                   {"pt", Unit::Point},
+                                                                   {"px", Unit::Pixel}};
+    for (const auto& [suffix, unit] : kUnits) {
+        if (text.size() <= suffix.size() || !text.ends_with(suffix)) continue;
+        PaperLength length;
+        length.unit = unit;
+        if (!ParsePositiveDecimal(text.substr(0, text.size() - suffix.size()), length.value))
+            return std::nullopt;
+        return length;
+    }
+    return std::nullopt;
+}
+
+std::span<const RenderOption> RenderOptionTable() {
+    return kOptions;
+}
 
 std::int64_t PngRunBytes(std::int64_t width, std::int64_t height) {
     // 4 bytes a pixel for the frame; a row of 4-byte pixels for the waiting fill; one index row
@@ -49,62 +293,66 @@ std::int64_t PngRunBytes(std::int64_t width, std::int64_t height) {
 
 std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> args,
                                                 std::string& error, bool inBatch) {
-    RenderOptions options;
-    bool haveFigure = false;
+    RenderParse parse;
     const auto fail = [&](std::string message) {
         error = std::move(message);
         return std::nullopt;
     };
+    if (args.empty()) return fail("nothing to do: give --figure FIGURE or --batch FILE");
+    bool otherThanBatch = false;  // an option read that a batch run does not take
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--figure") {
-            if (!hasValue) return fail("--figure needs a figure name");
-            const auto window = WindowNamed(args[++i]);
-            if (!window) return fail("unknown figure '" + args[i] + "'");
-            if (haveFigure) return fail("--figure given twice");
-            options.window = *window;
-            haveFigure = true;
-        } else if (arg == "--field") {
-            // The next word is the text, whatever it looks like.
-            if (!hasValue) return fail("--field needs a text");
-            options.fields.push_back(args[++i]);
-        } else if (arg == "--size") {
-            if (!hasValue || !ParseSize(args[++i], options.width, options.height))
-                return fail("--size takes WxH with two positive whole numbers");
-        } else if (arg == "--repaint") {
-            options.repaint = true;
-        } else if (arg == "--ops") {
-            options.ops = true;
-        } else if (arg == "--png") {
-            if (!hasValue) return fail("--png needs a file name");
-            options.pngPath = args[++i];
-        } else if (arg == "--svg") {
-            if (!hasValue) return fail("--svg needs a file name");
-            options.svgPath = args[++i];
-        } else if (arg == "--batch") {
-            if (inBatch) return fail("--batch cannot be used in a batch line");
-            if (!hasValue) return fail("--batch needs a file name or -");
-            options.batchPath = args[++i];
-        } else if (arg == "--jobs") {
-            if (inBatch) return fail("--jobs cannot be used in a batch line");
-            if (!hasValue || !ParsePositive(args[++i], options.jobs))
-                return fail("--jobs takes a positive whole number");
+        // --name=value; a short option has no such form.
+        const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string_view word = equals == std::string::npos
+                                          ? std::string_view(arg)
+                                          : std::string_view(arg).substr(0, equals);
+        const RenderOption* option = OptionNamed(word);
+        if (!option)
+            return fail(arg.rfind('-', 0) == 0 ? "unknown option '" + std::string(word) + "'"
+                                               : "unexpected argument '" + arg + "'");
+        if (inBatch && !option->inBatch)
+            return fail(std::string(option->name) + " cannot be used in a batch line");
+        std::string value;
+        if (option->valueName.empty()) {
+            if (equals != std::string::npos)
+                return fail(std::string(option->name) + " takes no value");
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
         } else {
-            return fail("unknown argument '" + arg + "'");
+            return fail(std::string(option->name) + " needs a value: " + OptionWithValue(*option));
+        }
+        if (std::string fault = option->take(parse, value); !fault.empty())
+            return fail(std::move(fault));
+        otherThanBatch = otherThanBatch || (option->name != "--batch" && option->name != "--jobs");
+        if (parse.options.batchPath && otherThanBatch)
+            return fail("--batch takes no other option but --jobs");
+        // --help and --version answer at once, as soon as they are read.
+        if (parse.options.help || parse.options.version) {
+            RenderOptions answer;
+            answer.help = parse.options.help;
+            answer.version = parse.options.version;
+            return answer;
         }
     }
-    if (options.batchPath) {
-        if (args.size() != (options.jobs ? 4u : 2u))
-            return fail("--batch takes no other arguments but --jobs");
-        return options;
-    }
-    if (options.jobs) return fail("--jobs is for --batch");
-    if (!haveFigure) return fail("--figure is required");
-    if (options.fields.size() > FieldsOf(options.window).size())
-        return fail("too many --field texts for this figure");
-    if ((options.pngPath || options.svgPath) &&
-        std::max(options.width, options.height) > kMaxPictureSide)
+    RenderOptions& options = parse.options;
+    if (options.batchPath) return options;
+    if (options.jobs) return fail("--jobs goes with --batch");
+    if (!parse.figureGiven) return fail("--figure is required; choose " + FigureChoices());
+    if (const std::size_t takes = FieldsOf(options.window).size(); options.fields.size() > takes)
+        return fail(std::string(FigureOf(options.window).name) + " takes " + std::to_string(takes) +
+                    " fields, " + std::to_string(options.fields.size()) + " were given");
+    const int toStandardOutput =
+        (options.pngPath == "-") + (options.svgPath == "-") + (options.pdfPath == "-");
+    if (toStandardOutput > 1) return fail("only one picture can go to standard output");
+    if (!parse.worksheetOnly.empty() && options.style != RenderStyle::Worksheet)
+        return fail(std::string(parse.worksheetOnly) +
+                    " draws a worksheet: it needs --style worksheet");
+    // A worksheet's size on paper follows from --unit and --dpi; it is checked where it is drawn.
+    if (options.style == RenderStyle::Worksheet) return options;
+    if (WritesPicture(options) && std::max(options.width, options.height) > kMaxPictureSide)
         return fail("--size: a picture is at most " + std::to_string(kMaxPictureSide) +
                     " pixels wide and high");
     if (options.pngPath && PngRunBytes(options.width, options.height) > kMaxPngRunBytes)
@@ -113,6 +361,76 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
             std::to_string((PngRunBytes(options.width, options.height) + (1 << 20) - 1) >> 20) +
             " MiB, the limit is " + std::to_string(kMaxPngRunBytes >> 20) + " MiB");
     return options;
+}
+
+std::string RenderUsage() {
+    std::vector<std::string> words;
+    for (const RenderOption& option : kOptions) {
+        if (!option.inBatch) continue;
+        const std::string word = OptionWithValue(option);
+        if (option.name == "--figure")
+            words.push_back(word);
+        else if (option.name == "--field")
+            words.push_back('[' + word + "]...");
+        else
+            words.push_back('[' + word + ']');
+    }
+    std::string usage;
+    AppendWrapped(usage, "Usage: ", words);
+    AppendWrapped(usage, "   or: ", {"--batch FILE", "[--jobs N]"});
+    return usage;
+}
+
+std::string RenderHelp() {
+    std::string help = RenderUsage();
+    help += Wrapped("", "",
+                    "Does what \"Draw\" does in one entry window of Kurvix, without a display, "
+                    "and prints what the window reports: REFUSED and the name of a refused field, "
+                    "INFO: and a line of the root report, ERROR and the message of an arithmetic "
+                    "failure, PAINT for a repaint.");
+    help += "\nOptions:\n";
+    std::size_t width = 0;
+    const auto left = [](const RenderOption& option) {
+        return (option.shortName.empty() ? "      " : "  " + std::string(option.shortName) + ", ") +
+               OptionWithValue(option);
+    };
+    for (const RenderOption& option : kOptions) width = std::max(width, left(option).size());
+    for (const RenderOption& option : kOptions) {
+        const std::string lead = left(option);
+        help += Wrapped(lead + std::string(width + 2 - lead.size(), ' '),
+                        std::string(width + 2, ' '), option.help);
+    }
+    help += Wrapped("", "",
+                    "An option's value is the next word or follows '=': --size 640x480 or "
+                    "--size=640x480.");
+    help += '\n';
+    help += Wrapped("", "",
+                    "Figures and their fields in the order --field gives them, each with its name "
+                    "in REFUSED lines and its initial text:");
+    for (const Figure& figure : kFigures) {
+        help += Wrapped("  " + std::string(figure.name) + ": ", "    ", figure.fields);
+        for (const EntryField& field : FieldsOf(figure.window))
+            help += "      " + std::string(field.name) + "  " + std::string(field.accessibleName) +
+                    " (" + std::string(field.initialText) + ")\n";
+    }
+    help += '\n';
+    help += Wrapped("", "",
+                    "Exit status: 0 when the scene was drawn and everything written, 1 when a "
+                    "picture or standard output could not be written, 2 for a command line or "
+                    "batch line that is not valid, 3 when a worksheet was asked for and \"Draw\" "
+                    "refused a field or failed (no worksheet is written then). For the exact "
+                    "frame a refused field or an arithmetic failure is a result, not a fault.");
+    return help;
+}
+
+std::string RenderVersion() {
+    return std::string(kProgram) +
+           " (Kurvix) " KURVIX_VERSION
+           "\n"
+           "Copyright (C) 2026 the Kurvix developers\n"
+           "Licence GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace kurvix

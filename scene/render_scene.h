@@ -38,6 +38,9 @@ class RenderScene final : private PlotFrame,
     const RasterCanvas* Raster() const { return raster_; }
     // The vector picture, or nullptr without an SVG file in the options.
     SvgCanvas* Vector() { return vector_.get(); }
+    // What the draw left in the plot state, and the field texts it read, in table order.
+    const PlotState& State() const { return plot_.State(); }
+    const std::vector<std::string>& Texts() const { return texts_; }
 
   private:
     // A canvas that prints each call, then draws it on the raster.

@@ -6,7 +6,10 @@
 #   cross.sh [TARGET...]   arm64 (Linux, under qemu-aarch64), mingw (Windows, x87 arithmetic,
 #                          under Wine), mingw-soft (Windows, software arithmetic),
 #                          mingw-portable (Windows, plain C++ in place of every compiler
-#                          extension, as Microsoft's compiler builds it); default: all
+#                          extension, as Microsoft's compiler builds it); default: all these.
+#                          arm64-desktop: the desktop program and every test for arm64 Linux
+#                          against Debian's arm64 packages, all run under qemu-aarch64, the
+#                          desktop test on Xvfb with openbox (only when named)
 #   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
 #                          (default build-cross/ in the tree; a second run reuses them)
 #   KURVIX_NATIVE_RENDER   the kurvix-render to compare with (default build/tools/kurvix-render,
@@ -270,17 +273,95 @@ cross_target() {
   say "$target: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
 }
 
+# --- The desktop program on arm64 --------------------------------------------------------------
+
+# The version of a package in the arm64 root, from the root's stamp.
+sysroot_version() { sed -n "s/^$1 //p" "$2/.stamp"; }
+
+# Everything built against Debian's arm64 packages and run under qemu-aarch64, from ctest in
+# the build: the program's tests start it through the emulator as the toolchain file names it.
+arm64_desktop_target() {
+  local start=$SECONDS sysroot=$dir/sysroot-arm64 build=$dir/arm64-desktop
+  local toolchain=$root/cmake/toolchains/aarch64-linux-gnu-sysroot.cmake
+  local log=$dir/logs/build-$target.log
+  "$root/scripts/install-deps.sh" packages qt6-base-dev qt6-base-dev-tools python3 xvfb xauth \
+    openbox xdotool xclip x11-utils imagemagick locales librsvg2-bin ||
+    { say "$target: cannot install the tools"; return 1; }
+
+  say "$target: Debian's arm64 packages"
+  "$root/scripts/cross/arm64-sysroot.sh" "$sysroot" || return 1
+  # moc, rcc and uic are the host's: the root's Qt must be the very same version. A root made
+  # before the host's Qt changed is made again from the current packages first.
+  local host_qt root_qt
+  host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+  root_qt=$(sysroot_version libqt6core6 "$sysroot")
+  if [[ $root_qt != "$host_qt" ]]; then
+    say "$target: the arm64 root has Qt $root_qt, this machine $host_qt: making the root again"
+    rm -f "$sysroot/.stamp"
+    "$root/scripts/cross/arm64-sysroot.sh" "$sysroot" || return 1
+    root_qt=$(sysroot_version libqt6core6 "$sysroot")
+  fi
+  if [[ $root_qt != "$host_qt" ]]; then
+    say "$target: Debian's arm64 Qt is $root_qt but this machine's Qt tools are $host_qt;" \
+      "moc's output must match the libraries: bring this machine's Qt to $root_qt" \
+      "(apt-get install qt6-base-dev qt6-base-dev-tools)"
+    return 1
+  fi
+  # The locales of the locale tests, in the root, where the target's C library looks for them.
+  local name
+  for name in de_DE ps_AF; do
+    [[ -d $sysroot/usr/lib/locale/$name.utf8 ]] && continue
+    mkdir -p "$sysroot/usr/lib/locale"
+    localedef -i "$name" -f UTF-8 --no-archive "$sysroot/usr/lib/locale/$name.utf8" ||
+      [[ -d $sysroot/usr/lib/locale/$name.utf8 ]] || { say "$target: cannot make $name"; return 1; }
+  done
+
+  say "$target: build"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DKURVIX_ARM64_SYSROOT="$sysroot" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVIX_BENCH=OFF \
+    -DKURVIX_FUZZ=OFF >"$log" 2>&1 || { say "$target: configure failed, see $log"; return 1; }
+  cmake --build "$build" -j "$jobs" >>"$log" 2>&1 || {
+    say "$target: build failed, see $log"
+    grep -E 'error|Error' "$log" | head -n 20
+    return 1
+  }
+
+  say "$target: every test under qemu-aarch64"
+  local tests=$dir/logs/$target-ctest.log line
+  # The README's screenshot stays the one of this machine's build.
+  env -u KURVIX_WRITE_SCREENSHOTS KURVIX_REQUIRE_LOCALES=1 KURVIX_SVG_TOOLS_REQUIRED=1 \
+    ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$tests" 2>&1
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$tests" | tail -n 1)
+  if [[ -z $line ]]; then
+    say "$target: ctest did not finish, see $tests"
+    failed=$((failed + 1))
+  else
+    local total bad
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+    skipped=$((skipped + $(grep -c '(Skipped)' "$tests")))
+    [[ $bad -eq 0 ]] || { say "$target: failed tests, see $tests"; sed -n '/tests failed out of/,$p' "$tests"; }
+  fi
+  say "$target: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
+}
+
 native_scenes
 total_failed=0
 for target in "${targets[@]}"; do
   case $target in
-    arm64 | mingw | mingw-soft | mingw-portable) ;;
-    *) fail "unknown target '$target' (arm64, mingw, mingw-soft, mingw-portable)" ;;
+    arm64 | mingw | mingw-soft | mingw-portable | arm64-desktop) ;;
+    *) fail "unknown target '$target' (arm64, mingw, mingw-soft, mingw-portable, arm64-desktop)" ;;
   esac
   passed=0
   failed=0
   skipped=0
-  cross_target || failed=$((failed + 1))
+  if [[ $target == arm64-desktop ]]; then
+    arm64_desktop_target || failed=$((failed + 1))
+  else
+    cross_target || failed=$((failed + 1))
+  fi
   [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
   total_failed=$((total_failed + failed))
 done

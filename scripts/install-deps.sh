@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of Kurvix tasks needs, skipping those already there.
 #   install-deps.sh build   compilers, CMake, Qt 6, GoogleTest, Google Benchmark, libpng, fonts,
-#                           xcb for the window manager's answers, rsvg-convert for the icons
-#   install-deps.sh test    build, plus clang's fuzzer runtime and an X server for the desktop test
+#                           xcb for the window manager's answers, rsvg-convert for the icons,
+#                           Cairo and Pango for the worksheets
+#   install-deps.sh test    build, plus clang's fuzzer runtime, an X server for the desktop test
+#                           and poppler's tools to read worksheet PDFs back
 #   install-deps.sh bench   build, plus gnuplot for the side-by-side render
 #   install-deps.sh packages NAME...   just these packages (for the scripts in scripts/checks)
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-       qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-liberation librsvg2-bin)
-test=(python3 clang libclang-rt-14-dev xvfb xauth openbox xdotool xclip x11-utils imagemagick)
+       qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-liberation librsvg2-bin
+       libcairo2-dev libpango1.0-dev fonts-dejavu-core)
+test=(python3 clang libclang-rt-14-dev xvfb xauth openbox xdotool xclip x11-utils imagemagick
+      poppler-utils)
 bench=(gnuplot-nox time)
 
 wanted=("${build[@]}")

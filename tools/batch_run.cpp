@@ -68,13 +68,23 @@ struct Scene {
     std::string lines;      // what it printed, each line with its prefix and newline
     DrawnScene drawn;
     bool outOfMemory = false;
+    bool inOrder = false;   // a worksheet line, run by the writing thread in its turn
+    bool handOver = false;  // one passed with the rest of the batch to the worksheet program
+    std::string text;       // the line, for that program
 };
+
+// A bad line or a failed write, with the number of its line.
+void ReportLine(std::FILE* out, std::FILE* err, long number, const std::string& message) {
+    // Keeps the order of the two streams when both go to one terminal or file.
+    std::fflush(out);
+    PrintLine(err, "kurvix-render: line " + std::to_string(number) + ": ", OneLine(message));
+}
 
 // The memory the scenes drawn at once may take together, unless one alone takes more: as much as
 // the largest single scene, so that side by side they need no more than one at a time did.
 constexpr std::int64_t kDrawingBudget = kMaxPngRunBytes;
 
-Scene Parse(Read read, const std::string& line, long number) {
+Scene Parse(Read read, const std::string& line, long number, const WorksheetLines& worksheets) {
     Scene scene;
     scene.number = number;
     scene.prefix = std::to_string(number) + ": ";
@@ -82,8 +92,14 @@ Scene Parse(Read read, const std::string& line, long number) {
         const auto words = read == Read::kLine ? SplitSceneLine(line, scene.error) : std::nullopt;
         if (read == Read::kTooLong) scene.error = "longer than 1 MiB, the most a batch line may be";
         if (words) scene.options = ParseRenderOptions(*words, scene.error, /*inBatch=*/true);
-        if (scene.options && scene.options->pngPath)
+        if (scene.options && scene.options->style == RenderStyle::Worksheet &&
+            (worksheets.render || worksheets.handOver)) {
+            scene.inOrder = true;
+            scene.handOver = !worksheets.render;
+            if (scene.handOver) scene.text = line;
+        } else if (scene.options && scene.options->pngPath) {
             scene.cost = PngRunBytes(scene.options->width, scene.options->height);
+        }
     } catch (const std::bad_alloc&) {
         scene.options.reset();
         scene.outOfMemory = true;
@@ -92,7 +108,7 @@ Scene Parse(Read read, const std::string& line, long number) {
 }
 
 void Draw(Scene& scene) {
-    if (!scene.options || scene.outOfMemory) return;
+    if (!scene.options || scene.outOfMemory || scene.inOrder) return;
     try {
         scene.drawn = DrawScene(*scene.options, [&](std::string_view text) {
             ((scene.lines += scene.prefix) += text) += '\n';
@@ -103,32 +119,58 @@ void Draw(Scene& scene) {
     }
 }
 
-// Prints the scene's lines and reports, writes its pictures; the scene's exit status.
-int Finish(Scene& scene, std::FILE* out, std::FILE* err) {
-    const auto report = [&](const std::string& message) {
-        // Keeps the order of the two streams when both go to one terminal or file.
-        std::fflush(out);
-        PrintLine(err, "kurvix-render: line " + scene.prefix, OneLine(message));
-    };
-    try {
-        if (scene.options && !scene.outOfMemory &&
-            !(scene.error = RepeatedOutput(*scene.options)).empty())
-            scene.options.reset();
-        if (!scene.options && !scene.outOfMemory) {
-            report(scene.error);
-            return kRenderBadUsage;
+// What the batch needs to finish its scenes in line order.
+struct Finisher {
+    std::FILE* in;
+    std::FILE* out;
+    std::FILE* err;
+    const WorksheetLines& worksheets;
+    bool handedOver = false;  // the rest of the batch went to the worksheet program
+
+    // Prints the scene's lines and reports, writes its pictures (runs a worksheet line); the
+    // scene's exit status.
+    int operator()(Scene& scene) {
+        const auto report = [&](const std::string& message) {
+            ReportLine(out, err, scene.number, message);
+        };
+        try {
+            if (scene.options && !scene.outOfMemory &&
+                !(scene.error = RepeatedOutput(*scene.options)).empty())
+                scene.options.reset();
+            if (!scene.options && !scene.outOfMemory) {
+                report(scene.error);
+                return kRenderBadUsage;
+            }
+            if (scene.inOrder) return RunInOrder(scene);
+            // With the picture on standard output, the scene's lines go to standard error.
+            if (scene.options) {
+                std::FILE* const lines = PictureToStandardOutput(*scene.options) ? err : out;
+                std::fwrite(scene.lines.data(), 1, scene.lines.size(), lines);
+            }
+            if (!scene.outOfMemory) return WriteScene(scene.drawn, report);
+        } catch (const std::bad_alloc&) {
         }
-        // With the picture on standard output, the scene's lines go to standard error.
-        if (scene.options) {
-            std::FILE* const lines = PictureToStandardOutput(*scene.options) ? err : out;
-            std::fwrite(scene.lines.data(), 1, scene.lines.size(), lines);
-        }
-        if (!scene.outOfMemory) return WriteScene(scene.drawn, report);
-    } catch (const std::bad_alloc&) {
+        report("out of memory");
+        return kRenderWriteFailed;
     }
-    report("out of memory");
-    return kRenderWriteFailed;
-}
+
+    int RunInOrder(const Scene& scene) {
+        if (scene.handOver) {
+            std::fflush(out);
+            std::fflush(err);
+            const int handed = worksheets.handOver(scene.number, scene.text, in);
+            handedOver = handed >= 0;
+            return handedOver ? handed : kRenderWriteFailed;
+        }
+        std::FILE* const lines = PictureToStandardOutput(*scene.options) ? err : out;
+        return worksheets.render(
+            scene.number, *scene.options,
+            [&](std::string_view text) { PrintLine(lines, scene.prefix, text); },
+            [&](long number, const std::string& message) {
+                ReportLine(out, err, number, message);
+            });
+    }
+};
 
 // Every thread that draws works in the floating-point environment of the thread that started
 // the batch (rounding to nearest, the x87 precision): a new thread is not given it everywhere.
@@ -170,8 +212,12 @@ class SignalsToThisThreadOnly {
 // writes the scenes in line order, and it and jobs - 1 others draw them in between.
 class ParallelBatch {
   public:
-    ParallelBatch(std::FILE* in, std::FILE* out, std::FILE* err, int jobs)
-        : in_(in), out_(out), err_(err), jobs_(jobs), window_(std::size_t(jobs) * 4 + 4) {}
+    ParallelBatch(Finisher& finish, long firstLine, int jobs)
+        : in_(finish.in),
+          finish_(finish),
+          firstLine_(firstLine),
+          jobs_(jobs),
+          window_(std::size_t(jobs) * 4 + 4) {}
 
     ~ParallelBatch() {
         {
@@ -210,12 +256,18 @@ class ParallelBatch {
                 scenes_.pop_front();
                 lock.unlock();
                 forSpace_.notify_one();
-                status = std::max(status, Finish(scene, out_, err_));
+                status = std::max(status, finish_(scene));
+                if (finish_.handedOver) return status;
                 // Each scene's answer is out as soon as it and every line before it are, for a
                 // program that sends one line and waits for it.
-                std::fflush(out_);
-                std::fflush(err_);
+                std::fflush(finish_.out);
+                std::fflush(finish_.err);
                 lock.lock();
+                // The reading thread waits for a worksheet line that could not be handed over.
+                if (scene.handOver) {
+                    resumeReading_ = true;
+                    forSpace_.notify_all();
+                }
             } else if (Entry* const entry = NextToDraw();
                        entry && (idle_ == 0 || entry == &scenes_.front())) {
                 // Drawing here holds up the writing: only what no other thread is free for.
@@ -238,18 +290,28 @@ class ParallelBatch {
     void ReadAll() {
         fpe_.Apply();
         std::string line;
-        long number = 0;
+        long number = firstLine_ - 1;
         int failure = 0;
         try {
             for (Read read; (read = ReadLine(in_, line)) != Read::kEnd;) {
                 ++number;
                 if (read == Read::kLine && IsBlankSceneLine(line)) continue;
-                auto scene = std::make_unique<Scene>(Parse(read, line, number));
-                const bool drawn = scene->options && !scene->outOfMemory;
+                auto scene = std::make_unique<Scene>(Parse(read, line, number, finish_.worksheets));
+                const bool drawn = scene->options && !scene->outOfMemory && !scene->inOrder;
+                const bool handOver = scene->handOver;
                 std::unique_lock lock(mutex_);
                 forSpace_.wait(lock, [&] { return stopping_ || scenes_.size() < window_; });
                 if (stopping_) return;
                 scenes_.push_back({std::move(scene), !drawn, !drawn});
+                // The rest of the batch may go with this line to the worksheet program: nothing
+                // more is read until it is known whether it went.
+                if (handOver) {
+                    forWriting_.notify_one();
+                    forSpace_.wait(lock, [&] { return stopping_ || resumeReading_; });
+                    resumeReading_ = false;
+                    if (stopping_) return;
+                    continue;
+                }
                 // Another drawing thread when none is free, up to the number asked for.
                 if (drawn && idle_ == 0 && workers_ + 1 < jobs_) {
                     try {
@@ -321,8 +383,8 @@ class ParallelBatch {
     }
 
     std::FILE* const in_;
-    std::FILE* const out_;
-    std::FILE* const err_;
+    Finisher& finish_;  // on the writing thread only
+    const long firstLine_;
     int jobs_;
     const std::size_t window_;  // scenes read but not yet written, at most
     const FloatingPointEnvironment fpe_;
@@ -334,28 +396,29 @@ class ParallelBatch {
     std::deque<Entry> scenes_;            // in line order, from the oldest not yet written
     std::int64_t inUse_ = 0;              // the cost of the scenes being drawn
     int workers_ = 0, idle_ = 0;
-    bool readAll_ = false, stopping_ = false;
+    bool readAll_ = false, stopping_ = false, resumeReading_ = false;
     int readFailure_ = 0;  // an errno value
     std::thread reader_;
     std::vector<std::thread> drawing_;
 };
 
-int RunSerially(std::FILE* in, std::FILE* out, std::FILE* err, int& readFailure) {
+int RunSerially(Finisher& finish, long firstLine, int& readFailure) {
     int status = kRenderOk;
     std::string line;
-    long number = 0;
-    for (Read read; (read = ReadLine(in, line)) != Read::kEnd;) {
+    long number = firstLine - 1;
+    for (Read read; (read = ReadLine(finish.in, line)) != Read::kEnd;) {
         ++number;
         if (read == Read::kLine && IsBlankSceneLine(line)) continue;
-        Scene scene = Parse(read, line, number);
+        Scene scene = Parse(read, line, number, finish.worksheets);
         Draw(scene);
-        status = std::max(status, Finish(scene, out, err));
+        status = std::max(status, finish(scene));
+        if (finish.handedOver) return status;
         // Each scene's answer is out before the next line is read, for a program that sends
         // one line and waits for it.
-        std::fflush(out);
-        std::fflush(err);
+        std::fflush(finish.out);
+        std::fflush(finish.err);
     }
-    if (std::ferror(in)) readFailure = errno ? errno : EIO;
+    if (std::ferror(finish.in)) readFailure = errno ? errno : EIO;
     return status;
 }
 
@@ -365,21 +428,28 @@ int DefaultBatchJobs() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, int jobs) {
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets,
+             long firstLine, int jobs) {
     int status = kRenderOk, readFailure = 0;
     if (jobs <= 0) jobs = DefaultBatchJobs();
     // Far more threads than processors only take memory.
     jobs = std::min(jobs, std::max(256, 4 * DefaultBatchJobs()));
+    Finisher finish{in, out, err, worksheets};
     bool done = false;
     if (jobs > 1) {
-        ParallelBatch batch(in, out, err, jobs);
+        ParallelBatch batch(finish, firstLine, jobs);
         if (batch.Start()) {
             status = batch.Run();
             readFailure = batch.ReadFailure();
             done = true;
         }
     }
-    if (!done) status = RunSerially(in, out, err, readFailure);
+    if (!done) status = RunSerially(finish, firstLine, readFailure);
+    if (finish.handedOver) return status;
+    if (worksheets.finish)
+        status = std::max(status, worksheets.finish([&](long number, const std::string& message) {
+            ReportLine(out, err, number, message);
+        }));
     if (readFailure) {
         std::fflush(out);
         std::fprintf(err, "kurvix-render: cannot read the batch: %s\n", std::strerror(readFailure));

@@ -3,22 +3,41 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "scene/render_options.h"
 
 namespace kurvix {
 
 // The longest batch line, newline not counted; a longer one is a bad line.
 constexpr std::size_t kMaxBatchLine = std::size_t{1} << 20;
 
-// The scenes a batch draws at once unless told: one for each processor.
-int DefaultBatchJobs();
+// What a batch does with its worksheet lines (--style worksheet), which only the program that
+// links the worksheet drawing can draw.
+struct WorksheetLines {
+    using LineSink = std::function<void(std::string_view)>;
+    using FailSink = std::function<void(long line, const std::string& message)>;
+    // Draws line `line`: its exit status.
+    std::function<int(long line, const RenderOptions&, const LineSink&, const FailSink&)> render;
+    // At the end of the batch: writes what spans lines (the pages of one PDF).
+    std::function<int(const FailSink&)> finish;
+    // Or, without `render`: passes line `line` and the rest of the batch to that program, which
+    // runs them; the exit status of that run, or -1 when it could not be run (then the batch
+    // goes on here, with that line failed).
+    std::function<int(long line, const std::string& text, std::FILE* in)> handOver;
+};
 
 // Runs every scene of `in`, printing each scene's lines to `out` with its line number in front
 // ("3: INFO:root 1: 1.00000000") and each bad line or failed write to `err` with its number;
 // the run goes on after either, as it does when a scene runs out of memory. Everything is
 // flushed after each scene. Returns the worst exit status of the lines: kRenderOk when every
 // line was valid and every picture written, kRenderBadUsage also when reading failed.
-// `jobs` scenes are drawn side by side (0: DefaultBatchJobs()); what is printed and written,
-// and in which order, is the same for any number.
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, int jobs = 1);
+// `firstLine` is the number of the first line of `in`. `jobs` scenes are drawn side by side
+// (0: DefaultBatchJobs()); what is printed and written, and in which order, is the same for any
+// number. Worksheet lines are run by the thread that writes, in their turn.
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets = {},
+             long firstLine = 1, int jobs = 1);
 
 }  // namespace kurvix

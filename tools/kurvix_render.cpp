@@ -15,6 +15,7 @@
 #include "tools/output_file.h"
 #include "tools/quoted_name.h"
 #include "tools/render_run.h"
+#include "tools/worksheet_handover.h"
 
 namespace {
 
@@ -46,30 +47,50 @@ int RunBatchFile(const std::string& path, int jobs) {
         Report("cannot read " + kurvix::QuotedName(path) + ": " + std::strerror(errno));
         return kurvix::kRenderBadUsage;
     }
-    const int status = kurvix::RunBatch(in, stdout, stderr, jobs);
+    kurvix::WorksheetLines worksheets;
+    worksheets.handOver = kurvix::HandOverBatch;
+    const int status = kurvix::RunBatch(in, stdout, stderr, worksheets, 1, jobs);
     if (!standardInput) std::fclose(in);
     return status;
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args, char** argv) {
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
+    if (options && (options->help || options->version)) {
+        std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
+                   stdout);
+        return CheckStandardOutput(kurvix::kRenderOk);
+    }
     if (options && options->batchPath)
         return CheckStandardOutput(RunBatchFile(*options->batchPath, options->jobs));
+    // The worksheet program checks its own command line and writes its own files.
+    if (options && options->style == kurvix::RenderStyle::Worksheet)
+        return kurvix::RunWorksheetInstead(argv);
     if (options) error = kurvix::RepeatedOutput(*options);
     if (!options || !error.empty()) {
         Report(error);
+        std::fprintf(stderr, "%sTry 'kurvix-render --help' for more.\n",
+                     kurvix::RenderUsage().c_str());
         return kurvix::kRenderBadUsage;
     }
     // With the picture on standard output, the scene's lines go to standard error.
     std::FILE* const lines = kurvix::PictureToStandardOutput(*options) ? stderr : stdout;
+    bool printed = false;
     const int status = kurvix::RenderAndWrite(
         *options,
-        [lines](std::string_view line) {
+        [lines, &printed](std::string_view line) {
             std::fwrite(line.data(), 1, line.size(), lines);
             std::fputc('\n', lines);
+            printed = true;
         },
         Report);
+    // A scene may print no line at all (a line, an ellipse): silence is not taken for a fault.
+    if (!printed && !kurvix::WritesPicture(*options))
+        std::fputs(
+            "kurvix-render: the scene was drawn and printed nothing; --png, --svg or --ops "
+            "give its picture or its drawing\n",
+            stderr);
     return CheckStandardOutput(status);
 }
 
@@ -78,7 +99,7 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     kurvix::OutputFile::GuardStandardDescriptors();
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(std::vector<std::string>(argv + 1, argv + argc), argv);
     } catch (const std::bad_alloc&) {
         Report("out of memory");
         return kurvix::kRenderWriteFailed;

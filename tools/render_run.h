@@ -15,6 +15,8 @@ namespace kurvix {
 constexpr int kRenderOk = 0;
 constexpr int kRenderWriteFailed = 1;
 constexpr int kRenderBadUsage = 2;
+// A worksheet asked for a figure that "Draw" refused or failed on: no worksheet was written.
+constexpr int kRenderNoFigure = 3;
 
 // The usage error of a scene that names one file for both of its pictures (which would leave
 // only the second); empty when it does not.

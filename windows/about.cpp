@@ -33,7 +33,6 @@ TAboutBox::TAboutBox()
     Memo1->Lines().Assign({QStringLiteral("Kurvix"), QString(), QStringLiteral("Version 1.0"),
                            QStringLiteral("   32-bit, x86"), QString(),
                            QStringLiteral("(c) 2026 Kurvix developers")});
-    Memo1->moveCursor(QTextCursor::Start);
 
     OKButton = new TButton(Client(), QStringLiteral("OKButton"), QStringLiteral("OK"));
     OKButton->setGeometry(Scale()(QRect(105, 158, 92, 30)));

@@ -6,7 +6,6 @@
 #include "windows/form/guarded.h"
 #include "windows/form/reading_order.h"
 #include "windows/info.h"
-#include "windows/kurvix.h"
 
 namespace {
 
@@ -16,6 +15,8 @@ std::array<TEntryForm*, std::size_t(kurvix::EntryWindow::Ellipse) + 1> registere
 TEntryForm*& Slot(kurvix::EntryWindow window) {
     return registered.at(static_cast<std::size_t>(window));
 }
+
+kurvix::DrawTarget* drawTarget = nullptr;
 
 }  // namespace
 
@@ -42,8 +43,12 @@ std::string TEntryForm::FieldText(std::size_t row) const {
     return fields_[row]->Text8();
 }
 
+void TEntryForm::SetDrawTarget(kurvix::DrawTarget* target) {
+    drawTarget = target;
+}
+
 void TEntryForm::Button1Click() {
-    Form1->PressDraw(window_, *this);
+    if (drawTarget) drawTarget->PressDraw(window_, *this);
 }
 
 void TEntryForm::RefuseField(std::size_t row) {
@@ -55,38 +60,76 @@ void TEntryForm::BringUpInfo() {
     InfoForm->SetVisible(true);
 }
 
-TLabel* TEntryForm::AddSymbol(const QString& name, QPoint designPosition, const QString& caption,
-                              std::string_view face, int designHeight) {
-    return Read(new TLabel(Client(), name, caption, kurvix::DesignFont(face, designHeight, Scale()),
-                           QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
-                           kurvix::clBlack));
+TEntryForm::FormulaPart TEntryForm::Symbol(TLabel*& label, const char* name, QPoint design,
+                                           const char* caption, SymbolFont font) {
+    return {FormulaPart::Kind::Symbol, &label, nullptr, nullptr, name, caption, font, 0,
+            QRect(design, QSize())};
 }
 
-TLabel* TEntryForm::AddBar(const QString& name, QPoint designPosition) {
-    auto* bar = new TLabel(Client(), name, QStringLiteral("_____"), WindowFont(),
-                           QPoint(Scale()(designPosition.x()), Scale()(designPosition.y())),
-                           kurvix::clBlack);
+TEntryForm::FormulaPart TEntryForm::Bar(TLabel*& label, const char* name, QPoint design) {
+    return {FormulaPart::Kind::Bar, &label, nullptr, nullptr, name, nullptr, {}, 0,
+            QRect(design, QSize())};
+}
+
+TEntryForm::FormulaPart TEntryForm::Field(TEdit*& field, std::size_t row, QRect design) {
+    return {FormulaPart::Kind::Field, nullptr, &field, nullptr, nullptr, nullptr, {}, row, design};
+}
+
+TEntryForm::FormulaPart TEntryForm::Draw(TButton*& button, QRect design) {
+    return {FormulaPart::Kind::Draw, nullptr, nullptr, &button, nullptr, nullptr, {}, 0, design};
+}
+
+void TEntryForm::LayOut(std::initializer_list<FormulaPart> parts) {
+    for (const FormulaPart& part : parts) {
+        switch (part.kind) {
+            case FormulaPart::Kind::Symbol:
+                *part.label = AddSymbol(part);
+                break;
+            case FormulaPart::Kind::Bar:
+                *part.label = AddBar(part);
+                break;
+            case FormulaPart::Kind::Field:
+                *part.field = AddEdit(part);
+                break;
+            case FormulaPart::Kind::Draw:
+                *part.draw = AddDrawButton(part);
+                break;
+        }
+    }
+}
+
+TLabel* TEntryForm::AddSymbol(const FormulaPart& part) {
+    return Read(
+        new TLabel(Client(), QString::fromLatin1(part.name), QString::fromUtf8(part.caption),
+                   kurvix::DesignFont(part.font.face, part.font.height, Scale()),
+                   QPoint(Scale()(part.design.x()), Scale()(part.design.y())), kurvix::clBlack));
+}
+
+TLabel* TEntryForm::AddBar(const FormulaPart& part) {
+    auto* bar =
+        new TLabel(Client(), QString::fromLatin1(part.name), QStringLiteral("_____"), WindowFont(),
+                   QPoint(Scale()(part.design.x()), Scale()(part.design.y())), kurvix::clBlack);
     // A screen reader reads the window as its formula: numerator "over" denominator, not
     // a row of underscores.
     bar->setAccessibleName(QStringLiteral("over"));
     return Read(bar);
 }
 
-TEdit* TEntryForm::AddEdit(std::size_t row, QRect designBounds) {
-    const kurvix::EntryField& field = kurvix::FieldsOf(window_)[row];
+TEdit* TEntryForm::AddEdit(const FormulaPart& part) {
+    const kurvix::EntryField& field = kurvix::FieldsOf(window_)[part.row];
     auto* edit = new TEdit(
         Client(), QString::fromLatin1(field.name.data(), qsizetype(field.name.size())),
         QString::fromLatin1(field.initialText.data(), qsizetype(field.initialText.size())));
     edit->setAccessibleName(
         QString::fromUtf8(field.accessibleName.data(), qsizetype(field.accessibleName.size())));
-    edit->setGeometry(Scale()(designBounds));
-    fields_[row] = edit;
+    edit->setGeometry(Scale()(part.design));
+    fields_[part.row] = edit;
     return Read(edit);
 }
 
-TButton* TEntryForm::AddDrawButton(QRect designBounds) {
+TButton* TEntryForm::AddDrawButton(const FormulaPart& part) {
     auto* button = new TButton(Client(), QStringLiteral("Button1"), QStringLiteral("Draw"));
-    button->setGeometry(Scale()(designBounds));
+    button->setGeometry(Scale()(part.design));
     QObject::connect(button, &QPushButton::clicked, this,
                      kurvix::Guarded([this] { Button1Click(); }));
     return Read(button);
@@ -95,7 +138,7 @@ TButton* TEntryForm::AddDrawButton(QRect designBounds) {
 template <typename Control>
 Control* TEntryForm::Read(Control* control) {
     readingOrder_.push_back(control);
-    SetReadingOrder(Client(), readingOrder_);
+    kurvix::SetReadingOrder(Client(), readingOrder_);
     return control;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/plot/paint_main_window.h"
 #include "windows/about.h"
 #include "windows/ellipse.h"
+#include "windows/entry_form.h"
 #include "windows/form/application.h"
 #include "windows/form/fonts.h"
 #include "windows/form/menu.h"
@@ -75,6 +76,11 @@ TForm1::TForm1()
 
     SetClientWidth(kFirstClientWidth);
     SetClientHeight(kFirstClientHeight);
+    TEntryForm::SetDrawTarget(this);
+}
+
+TForm1::~TForm1() {
+    TEntryForm::SetDrawTarget(nullptr);
 }
 
 void TForm1::FormShow() {

@@ -9,14 +9,17 @@
 
 #include "engine/canvas/raster_canvas.h"
 #include "engine/plot/plot.h"
+#include "windows/draw_target.h"
 #include "windows/engine_links.h"
 #include "windows/form/form.h"
 #include "windows/form/paint_surface.h"
 #include "windows/form/surface_bevel.h"
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public kurvix::DrawTarget {
   public:
+    // The main window is the draw target of the entry windows while it exists.
     TForm1();
+    ~TForm1() override;
 
     // Places the info window and the entry windows next to this window, before it is shown.
     void FormShow() override;
@@ -35,7 +38,7 @@ class TForm1 : public TForm {
     void About2Click();
 
     // "Draw" of an entry window; what it draws is shown at once, also when it fails half-way.
-    void PressDraw(kurvix::EntryWindow window, kurvix::EntryWindowActions& actions);
+    void PressDraw(kurvix::EntryWindow window, kurvix::EntryWindowActions& actions) override;
 
     kurvix::Plot& Plot() { return plot_; }
     const kurvix::RasterCanvas& Canvas() const { return surface_->Canvas(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/arithmetic/big_unsigned.h"
+#include "engine/arithmetic/soft_extended.h"
 #include "engine/arithmetic/soft_round.h"
 
 namespace kurvix::soft {

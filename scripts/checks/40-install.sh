@@ -66,7 +66,7 @@ cmake --build "$build" -j "$jobs" >/dev/null || exit 1
 
 installed_files() {
   cmake --install "$build" --prefix "$prefix" >/dev/null || return 1
-  local expected=(bin/kurvix bin/kurvix-render
+  local expected=(bin/kurvix bin/kurvix-render libexec/kurvix/kurvix-worksheet
     share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
     share/icons/hicolor/scalable/apps/$app_id.svg
     share/man/man1/kurvix.1.gz share/man/man1/kurvix-render.1.gz

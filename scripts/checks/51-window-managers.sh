@@ -23,6 +23,8 @@ for manager in openbox xfwm4 metacity mutter; do
 done
 run "$root/tests/e2e/parabola_e2e.py" "$binary" --window-manager xfwm4 \
   --screenshot "$(mktemp -d)/screenshot.png"
+# The icon on every window under xfwm4 too (ctest checks it under openbox).
+run "$root/tests/e2e/window_icon_e2e.py" "$binary" --window-manager xfwm4
 [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
 echo "window managers: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -92,6 +92,6 @@ void TApplication::HandleException(const kurvix::Exception& failure) {
         title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
     // The windows below the box repaint what it covered, and the window that was active is
     // active again.
-    TForm::UncoverAll(QRegion(frame));
+    kurvix::UncoverAll(QRegion(frame));
     if (active && active->isVisible()) active->activateWindow();
 }

@@ -1,20 +1,18 @@
 #include "windows/form/form.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
 
-#include "windows/form/frame_extents.h"
 #include "windows/form/guarded.h"
 #include "windows/form/paint_surface.h"
 #include "windows/form/window_role.h"
+#include "windows/form/x11_placement.h"
 
 namespace {
 
@@ -37,38 +35,6 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
     return Qt::Window;
 }
 
-// How long the window manager has to answer a question about a window's frame or place.
-constexpr int kManagerAnswerMs = 500;
-constexpr int kPlacementWaitMs = 2000;
-// How long after it is on the screen a window's place may go unreported.
-constexpr int kUnreportedPlaceMs = 250;
-
-// Set once a manager has placed a window without reporting where (weston's XWayland). Such a
-// manager takes a new window's place only from its creation, so no native window is made
-// before the first showing, when its place is known.
-bool placesUnreported = false;
-
-// The program's windows from bottom to top.
-std::vector<TForm*>& Stack() {
-    static std::vector<TForm*> stack;
-    return stack;
-}
-
-void BringToTop(TForm* form) {
-    std::erase(Stack(), form);
-    Stack().push_back(form);
-}
-
-// One short turn of the wait for the window system: its events are handled as soon as they
-// come, the user's are not; after 2 ms without any the turn ends anyway.
-void LetWindowSystemAnswer() {
-    QTimer turn;
-    turn.setSingleShot(true);
-    turn.start(2);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::WaitForMoreEvents);
-}
-
 // The outer corner that centres a window of `outer` size on `area`, kept on the screen.
 QPoint CentredCorner(const QRect& area, QSize outer) {
     return {std::max(0, (area.width() - outer.width()) / 2),
@@ -87,52 +53,56 @@ TForm::TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition pos
     setWindowTitle(caption);
     // Closing any window but the main one only hides it; the program decides when to end.
     setAttribute(Qt::WA_QuitOnClose, false);
-    // A new window starts at the bottom.
-    Stack().insert(Stack().begin(), this);
-    SetWindowRole(this, borderStyle_ == TFormBorderStyle::bsDialog);
+    kurvix::SetWindowRole(this, borderStyle_ == TFormBorderStyle::bsDialog);
     // A poDefault window is never moved before its first showing: the window system places it.
 }
 
-TForm::~TForm() {
-    std::erase(Stack(), this);
-}
+TForm::~TForm() = default;
 
 void TForm::SetVisible(bool value) {
-    if (value == Visible()) return;
-    if (value) {
-        if (pendingFont_) {
-            setFont(*pendingFont_);
-            pendingFont_.reset();
+    if (value != Visible()) {
+        if (value) {
+            ShowForm();
+        } else {
+            HideForm();
         }
-        // A window the user minimised comes back restored: a show brings it up.
-        if (windowState() & Qt::WindowMinimized)
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        if (position_ == TPosition::poDefault && !shownBefore_) {
-            // Its place is the window system's choice, known once it is on the screen; the show
-            // handler places other windows relative to it, so it runs then (before any of them
-            // is shown, so nothing of it can be seen earlier).
-            PutOnTop();
-            shownBefore_ = true;
-            WaitUntilPlaced();
-            FormShow();
-            return;
-        }
+    }
+}
+
+void TForm::ShowForm() {
+    if (pendingFont_) {
+        setFont(*pendingFont_);
+        pendingFont_.reset();
+    }
+    // A window the user minimised comes back restored: a show brings it up.
+    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
+    const bool firstShowing = !shownBefore_;
+    if (position_ == TPosition::poDefault && firstShowing) {
+        // Its place is the window system's choice, known once it is on the screen; the show
+        // handler places other windows relative to it, so it runs then (before any of them is
+        // shown, so nothing of it can be seen earlier).
+        PutOnTop();
+        shownBefore_ = true;
+        kurvix::WaitUntilPlaced(*this);
+        FormShow();
+    } else {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
         PutOnTop();
-        const bool firstShowing = !shownBefore_;
-        const bool firstCentred = firstShowing && position_ == TPosition::poScreenCenter;
         shownBefore_ = true;
         // Some managers (metacity, mutter) announce an empty frame for a window before it is
         // mapped: once it is framed, it is centred by the frame it really has.
-        if (firstCentred) {
+        if (firstShowing && position_ == TPosition::poScreenCenter) {
             CentreByFinalFrame();
-        } else if (firstShowing && placesUnreported) {
-            WaitUntilPlaced();  // where the manager really put it, as for the main window
+        } else if (firstShowing && kurvix::PlacesUnreported()) {
+            // Where the manager really put it, as for the main window.
+            kurvix::WaitUntilPlaced(*this);
         }
-        return;
     }
+}
+
+void TForm::HideForm() {
     const bool wasActive = isActiveWindow();
     hide();
     if (wasActive) {
@@ -141,28 +111,28 @@ void TForm::SetVisible(bool value) {
 }
 
 void TForm::PutOnTop() {
-    BringToTop(this);
+    stacking_.BringToTop();
     show();
     raise();
     activateWindow();
 }
 
-int TForm::Left() const {
+int TForm::Left() {
     return OuterPosition().x();
 }
 void TForm::SetLeft(int value) {
     MoveOuterTo({value, Top()});
 }
-int TForm::Top() const {
+int TForm::Top() {
     return OuterPosition().y();
 }
 void TForm::SetTop(int value) {
     MoveOuterTo({Left(), value});
 }
-int TForm::Width() const {
+int TForm::Width() {
     return OuterRect().width();
 }
-int TForm::Height() const {
+int TForm::Height() {
     return OuterRect().height();
 }
 void TForm::SetWidth(int value) {
@@ -192,27 +162,8 @@ void TForm::ScreenAreaUncovered(const QRegion& area) {
 }
 
 TForm* TForm::TopmostVisible(const TForm* except) {
-    const std::vector<TForm*>& stack = Stack();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (*it != except && (*it)->Visible()) return *it;
-    }
-    return nullptr;
-}
-
-void TForm::UncoverAll(const QRegion& area) {
-    if (area.isEmpty()) return;
-    for (TForm* form : Stack()) {
-        if (form->Visible()) form->ScreenAreaUncovered(area);
-    }
-}
-
-void TForm::UncoverBelow(const QRegion& area) const {
-    if (area.isEmpty()) return;
-    const std::vector<TForm*>& stack = Stack();
-    const auto at = std::find(stack.begin(), stack.end(), this);
-    for (auto it = stack.begin(); it != at; ++it) {
-        if ((*it)->Visible()) (*it)->ScreenAreaUncovered(area);
-    }
+    // Every window of the stack is one of ours.
+    return static_cast<TForm*>(kurvix::TopmostVisible(except));
 }
 
 void TForm::SetMenu(QMenuBar* menu) {
@@ -289,15 +240,12 @@ void TForm::moveEvent(QMoveEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    lastFrame_ = frameGeometry();
+    stacking_.Shown(frameGeometry());
 }
 
 void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (lastFrame_.isNull()) return;
-    const QRegion uncovered(lastFrame_);
-    lastFrame_ = QRect();
-    UncoverBelow(uncovered);
+    stacking_.Hidden();
 }
 
 void TForm::changeEvent(QEvent* event) {
@@ -330,12 +278,12 @@ int TForm::MenuHeight(int width) const {
     return height;
 }
 
-QSize TForm::FrameExtra() const {
+QSize TForm::FrameExtra() {
     const QMargins frame = FrameMargins();
     return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
-QMargins TForm::FrameMargins() const {
+QMargins TForm::FrameMargins() {
     if (OnScreenOnce()) {
         const QRect outer = frameGeometry();
         const QRect inner = geometry();
@@ -348,12 +296,12 @@ QMargins TForm::FrameMargins() const {
     return native ? native->frameMargins() : QMargins();
 }
 
-QRect TForm::OuterRect() const {
+QRect TForm::OuterRect() {
     if (OnScreenOnce()) return frameGeometry();
     return geometry().marginsAdded(FrameMargins());
 }
 
-QPoint TForm::OuterPosition() const {
+QPoint TForm::OuterPosition() {
     // A window not made yet keeps the frame's corner it was given (the origin if none).
     if (!NativeMade()) return pos();
     return OuterRect().topLeft();
@@ -363,17 +311,16 @@ bool TForm::NativeMade() const {
     return testAttribute(Qt::WA_WState_Created) || OnScreenOnce();
 }
 
-void TForm::KnowFirstFrame() const {
-    if (firstFrameAsked_ || shownBefore_ || placesUnreported) return;
+void TForm::KnowFirstFrame() {
+    if (firstFrameAsked_ || shownBefore_ || kurvix::PlacesUnreported()) return;
     firstFrameAsked_ = true;
-    auto* self = const_cast<TForm*>(this);
     const QPoint outer = OuterPosition();
     // From here on the native window exists, so positions given to it are its client area's.
-    self->winId();
-    firstFrame_ = kurvix::AnnouncedFrameExtents(self, kManagerAnswerMs);
+    winId();
+    firstFrame_ = kurvix::AnnouncedFirstFrame(*this);
     // A designed outer size and a place given before are kept with the frame now known.
-    if (!designedOuter_.isEmpty()) self->ApplyOuterSize(designedOuter_);
-    if (testAttribute(Qt::WA_Moved)) self->MoveOuterTo(outer);
+    if (!designedOuter_.isEmpty()) ApplyOuterSize(designedOuter_);
+    if (testAttribute(Qt::WA_Moved)) MoveOuterTo(outer);
 }
 
 void TForm::MoveOuterTo(QPoint outer) {
@@ -402,78 +349,12 @@ void TForm::SyncHiddenNativeGeometry() {
     }
 }
 
-void TForm::WaitUntilPlaced() {
-    if (!kurvix::ServerClientOrigin(this)) return;  // not on X11: the place is known at once
-    QElapsedTimer waited;
-    waited.start();
-    // Where the X server has the client area is where the toolkit has it.
-    const auto there = [this] {
-        const std::optional<QPoint> origin = kurvix::ServerClientOrigin(this);
-        if (!origin) return false;
-        // At a fractional device pixel ratio the two roundings may differ by a pixel.
-        const int slack = devicePixelRatioF() == 1.0 ? 0 : 1;
-        const QPoint offset = *origin - geometry().topLeft();
-        return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
-    };
-    const auto exposed = [this] {
-        const QWindow* native = windowHandle();
-        return native && native->isExposed();
-    };
-    const auto placed = [&] {
-        // Asked in this order, a window not on the screen yet costs no round trip to the server.
-        if (!exposed() || !there()) return false;
-        const std::optional<QMargins> frame = kurvix::AnnouncedFrameExtents(this, 0);
-        return !frame || *frame == FrameMargins();
-    };
-    // Managers that report a place do so before the window is on the screen; one that still
-    // has not a moment later will not.
-    std::optional<qint64> exposedAt;
-    bool asked = false;
-    while (!placed() && waited.elapsed() < kPlacementWaitMs) {
-        if (!exposedAt && exposed()) exposedAt = waited.elapsed();
-        if (!asked && exposedAt && waited.elapsed() - *exposedAt >= kUnreportedPlaceMs &&
-            !there()) {
-            asked = true;
-            TakeUnreportedPlace();
-            continue;
-        }
-        LetWindowSystemAnswer();
-    }
-}
-
-void TForm::TakeUnreportedPlace() {
-    // The manager placed the window without a ConfigureNotify (weston's XWayland does so, and
-    // tells the X server itself only when a request about the window comes): ask one that
-    // changes nothing, give the server a moment, and take the place it then has, so that Left
-    // and Top are where the window is.
-    const std::optional<QPoint> before = kurvix::ServerClientOrigin(this);
-    if (!before || !kurvix::ConfigureAsIs(this)) return;
-    std::optional<QPoint> origin = before;
-    QElapsedTimer waited;
-    waited.start();
-    while (origin == before && waited.elapsed() < kManagerAnswerMs) {
-        LetWindowSystemAnswer();
-        origin = kurvix::ServerClientOrigin(this);
-    }
-    if (!origin) return;
-    // The server did not know the place itself until asked: such a manager keeps doing so.
-    if (*origin != *before) placesUnreported = true;
-    if (*origin != geometry().topLeft()) MoveClientTo(*origin);
-}
-
 void TForm::CentreByFinalFrame() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || !kurvix::ServerClientOrigin(this)) return;  // not on X11: nothing more is known
-    WaitUntilPlaced();
-    // The frame announced once the manager has framed the window; a window that gets no
-    // frame at all waits the whole moment, and stays where it is.
-    std::optional<QMargins> frame;
-    QElapsedTimer waited;
-    waited.start();
-    while (!(frame = kurvix::AnnouncedFrameExtents(this, 0)) || frame->isNull()) {
-        if (waited.elapsed() >= kManagerAnswerMs) return;
-        LetWindowSystemAnswer();
-    }
+    if (!screen) return;
+    // A window that gets no frame at all stays where it is.
+    const std::optional<QMargins> frame = kurvix::FinalFrame(*this);
+    if (!frame) return;
     const QPoint client = CentredCorner(screen->geometry(), size().grownBy(*frame)) +
                           QPoint(frame->left(), frame->top());
     if (client != geometry().topLeft()) MoveClientTo(client);
@@ -504,15 +385,11 @@ void TForm::PlaceAtFirstShowing() {
 }
 
 void TForm::FrameChanged() {
-    if (!Visible()) return;
-    const QRect frame = frameGeometry();
-    if (!lastFrame_.isNull() && frame != lastFrame_)
-        UncoverBelow(QRegion(lastFrame_) - QRegion(frame));
-    lastFrame_ = frame;
+    stacking_.FrameChanged(frameGeometry());
 }
 
 void TForm::Activated() {
-    BringToTop(this);
+    stacking_.BringToTop();
     if (focusGiven_) return;  // later activations: Qt gives the focus back to the last control
     focusGiven_ = true;
     for (const QPointer<QWidget>& control : tabOrder_) {

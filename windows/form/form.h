@@ -1,10 +1,12 @@
 #pragma once
 // The base of every window of the program: a top-level window with no parent window, and the
 // window rules the program relies on — showing and hiding, outer frame and client area, first
-// placement, closing, activation and focus, and the repaint of what a window uncovers. The
-// windows are kept from bottom to top as they were last raised or activated: that order decides
-// which window takes the activation when the active one is hidden, and which windows a hidden or
-// moved window uncovers (those below it).
+// placement, closing, activation and focus. Each window has its place in the program's stack of
+// windows (window_stack.h), which repaints what a hidden or moved window uncovers.
+//
+// Each window keeps every control of its design as a member named as designed, also those that
+// nothing reads once the window is built (the formula labels, the menu's separator N1): a
+// reader finds every control of the design under its name.
 
 #include <QFont>
 #include <QMargins>
@@ -19,28 +21,30 @@
 #include "windows/form/button.h"
 #include "windows/form/design_scale.h"
 #include "windows/form/form_styles.h"
+#include "windows/form/window_stack.h"
 
 class QMenuBar;
 class TPaintSurface;
 
-class TForm : public QWidget, public TModalResultWindow {
+class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedWindow {
   public:
     ~TForm() override;
 
     // Setting the value the window already has does nothing at all. Showing a hidden window
     // runs FormShow first, then puts the window on the screen, on top and active. Hiding the
     // active window passes the activation to the topmost remaining window.
-    bool Visible() const { return isVisible(); }
+    bool Visible() const override { return isVisible(); }
     void SetVisible(bool value);
 
-    // The outer frame, in screen coordinates.
-    int Left() const;
+    // The outer frame, in screen coordinates. Asked before the window's first showing, the
+    // native window is made and the frame asked for (once), so these are not const.
+    int Left();
     void SetLeft(int value);
-    int Top() const;
+    int Top();
     void SetTop(int value);
-    int Width() const;
+    int Width();
     void SetWidth(int value);
-    int Height() const;
+    int Height();
     void SetHeight(int value);
     // The client area: below the menu bar, inside the frame.
     int ClientWidth() const;
@@ -64,13 +68,10 @@ class TForm : public QWidget, public TModalResultWindow {
     QWidget* Client() const { return client_; }
 
     // Another window of the program no longer covers `area` (screen coordinates).
-    void ScreenAreaUncovered(const QRegion& area);
+    void ScreenAreaUncovered(const QRegion& area) override;
 
     // The topmost visible window other than `except`, or nullptr.
     static TForm* TopmostVisible(const TForm* except = nullptr);
-    // A window above all of ours (the error box) no longer covers `area`: every visible window
-    // repaints what it shows there.
-    static void UncoverAll(const QRegion& area);
 
   protected:
     TForm(const QString& caption, TFormBorderStyle borderStyle, TPosition position,
@@ -101,35 +102,32 @@ class TForm : public QWidget, public TModalResultWindow {
     void changeEvent(QEvent* event) override;
 
   private:
-    // This window no longer covers `area`: the visible windows below it repaint what they show
-    // there.
-    void UncoverBelow(const QRegion& area) const;
+    // SetVisible's two ways: FormShow and onto the screen, or off it.
+    void ShowForm();
+    void HideForm();
     // Shows the window on top of the others and active.
     void PutOnTop();
     bool FixedSize() const;
     int MenuHeight(int width) const;
-    QSize FrameExtra() const;
+    QSize FrameExtra();
     // The frame around the client area: the window system's while the window is or was on the
     // screen; before its first showing, the one the window manager announces for it.
-    QMargins FrameMargins() const;
+    QMargins FrameMargins();
     // The outer rectangle on the screen, frame included.
-    QRect OuterRect() const;
-    QPoint OuterPosition() const;
+    QRect OuterRect();
+    QPoint OuterPosition();
     // Whether the window is or was on the screen: from then on its frame is the window system's.
     bool OnScreenOnce() const { return isVisible() || shownBefore_; }
     // Whether the window has its native window (made at the latest at its first showing).
     bool NativeMade() const;
     // Before the first showing: the native window is made and the manager asked for its frame.
-    void KnowFirstFrame() const;
+    void KnowFirstFrame();
     void MoveOuterTo(QPoint outer);
     // Puts the client area's corner at `client` on the screen, whatever frame offset Qt has.
     void MoveClientTo(QPoint client);
     // A hidden window's native window takes the widget's size and place at once: a late
     // notice from the window system would otherwise bring back an older geometry.
     void SyncHiddenNativeGeometry();
-    // The window manager placed the window: wait until its real place is known here too.
-    void WaitUntilPlaced();
-    void TakeUnreportedPlace();
     void ResizeClient(int clientWidth, int clientHeight);
     void LayoutClient();
     void PlaceAtFirstShowing();
@@ -151,9 +149,9 @@ class TForm : public QWidget, public TModalResultWindow {
     bool focusGiven_ = false;
     int modalResult_ = 0;
     std::function<bool()> closeHook_;
-    mutable bool firstFrameAsked_ = false;
-    mutable std::optional<QMargins> firstFrame_;  // announced before the first showing
-    QRect lastFrame_;                             // the frame on screen; null while hidden
+    bool firstFrameAsked_ = false;
+    std::optional<QMargins> firstFrame_;  // announced before the first showing
+    kurvix::StackEntry stacking_{*this};
     QSize designedOuter_;               // the outer size to give the window once its frame is known
     std::optional<QFont> pendingFont_;  // the window font until the first showing
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+namespace kurvix {
 namespace {
 
 using Order = std::vector<QPointer<QWidget>>;
@@ -77,3 +78,5 @@ void SetReadingOrder(QWidget* container, const std::vector<QWidget*>& order) {
                          [container] { Orders().erase(container); });
     }
 }
+
+}  // namespace kurvix

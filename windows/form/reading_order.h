@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <vector>
 
+namespace kurvix {
+
 // From now on a screen reader meets `container`'s controls in this order; controls left out of
 // `order` follow in stacking order. Call before the container is first shown.
 void SetReadingOrder(QWidget* container, const std::vector<QWidget*>& order);
+
+}  // namespace kurvix

@@ -15,8 +15,6 @@ class TSurfaceBevel {
     int Top() const { return bounds_.top(); }
     int Width() const { return bounds_.width(); }
     int Height() const { return bounds_.height(); }
-    void SetLeft(int value) { SetBounds(QRect(value, Top(), Width(), Height())); }
-    void SetTop(int value) { SetBounds(QRect(Left(), value, Width(), Height())); }
     void SetWidth(int value) { SetBounds(QRect(Left(), Top(), value, Height())); }
     void SetHeight(int value) { SetBounds(QRect(Left(), Top(), Width(), value)); }
     QRect BoundsRect() const { return bounds_; }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <unordered_map>
 
+namespace kurvix {
 namespace {
 
 std::unordered_map<const QObject*, QAccessible::Role>& Roles() {
@@ -30,3 +31,5 @@ void SetWindowRole(QWidget* window, bool isDialog) {
     Roles()[window] = isDialog ? QAccessible::Dialog : QAccessible::Window;
     if (!known) QObject::connect(window, &QObject::destroyed, [window] { Roles().erase(window); });
 }
+
+}  // namespace kurvix

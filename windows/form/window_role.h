@@ -4,5 +4,9 @@
 
 class QWidget;
 
+namespace kurvix {
+
 // `isDialog` makes it read as a dialog. Call before the window is first shown.
 void SetWindowRole(QWidget* window, bool isDialog);
+
+}  // namespace kurvix

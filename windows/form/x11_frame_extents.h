@@ -2,8 +2,9 @@
 // What the window manager frames a top-level window with, and where the window system really
 // has a window. Under X11 a manager announces the frame it gives a window in the window's
 // _NET_FRAME_EXTENTS and, asked with _NET_REQUEST_FRAME_EXTENTS, does so before the window is
-// mapped: so a window can have its outer size and place right at its first showing. Elsewhere
-// (offscreen, Wayland) nothing is known this way and both answers are empty.
+// mapped: so a window can have its outer size and place right at its first showing. On another
+// platform of Qt's (offscreen, Wayland) nothing is known this way and the answers are empty.
+// Built only with the X11 client library (windows/CMakeLists.txt).
 // Values are in the program's (device-independent) pixels.
 
 #include <QMargins>

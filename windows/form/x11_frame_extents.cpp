@@ -1,4 +1,4 @@
-#include "windows/form/frame_extents.h"
+#include "windows/form/x11_frame_extents.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -6,18 +6,12 @@
 #include <QThread>
 #include <QWidget>
 #include <cmath>
-
-#ifdef KURVIX_HAVE_XCB
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <memory>
-#endif
+
+#include <xcb/xcb.h>
 
 namespace kurvix {
-
-#ifdef KURVIX_HAVE_XCB
-
 namespace {
 
 struct FreeReply {
@@ -150,21 +144,5 @@ bool ConfigureAsIs(QWidget* window) {
     xcb_flush(connection);
     return true;
 }
-
-#else
-
-std::optional<QMargins> AnnouncedFrameExtents(QWidget*, int) {
-    return std::nullopt;
-}
-
-std::optional<QPoint> ServerClientOrigin(QWidget*) {
-    return std::nullopt;
-}
-
-bool ConfigureAsIs(QWidget*) {
-    return false;
-}
-
-#endif
 
 }  // namespace kurvix

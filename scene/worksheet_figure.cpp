@@ -1,0 +1,200 @@
+#include "scene/worksheet_figure.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/arithmetic/conversions.h"
+#include "engine/arithmetic/real48.h"
+
+namespace kurvix {
+namespace {
+
+constexpr const char* kMinus = "\u2212";
+// A typed number longer than this is shown as the value it stands for.
+constexpr std::size_t kLongestTypedNumber = 16;
+
+double ExtendedValue(Extended value) {
+    const ExtendedBits bits = BitsOf(value);
+    const int exponent = bits.signExponent & kExtendedExponentMask;
+    if (exponent == 0 && bits.significand == 0) return 0;
+    const double magnitude =
+        std::ldexp(static_cast<double>(bits.significand), exponent - kExtendedBias - 63);
+    return (bits.signExponent & kExtendedSignBit) ? -magnitude : magnitude;
+}
+
+// The value a field's text is drawn with: its conversion stored as Real48.
+double FieldValue(const std::string& text) {
+    Real48 stored;
+    StoreReal48(ValReal(text).Value, stored);
+    return Real48Value(stored);
+}
+
+// A number as the user typed it, without its sign: the text itself when it is a plain number the
+// conversion reads whole, otherwise the value it converts to.
+std::string Magnitude(const std::string& text, double value, bool integer) {
+    const bool whole = integer ? ValInteger(text).ErrorPos == 0 : ValReal(text).ErrorPos == 0;
+    std::string shown = text;
+    if (whole && !shown.empty() && (shown[0] == '-' || shown[0] == '+')) shown.erase(0, 1);
+    if (whole && !shown.empty() && shown.size() <= kLongestTypedNumber &&
+        shown.find_first_not_of("0123456789.eE+-") == std::string::npos)
+        return shown;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.12g", std::fabs(value));
+    return buffer;
+}
+
+struct Coefficient {
+    bool negative = false;
+    bool zero = false;
+    bool one = false;   // shown as nothing before a power of x
+    std::string whole;  // when it is not a fraction
+    std::string numerator, denominator;
+};
+
+Coefficient MakeCoefficient(const std::string& numerator, const std::string* denominator) {
+    Coefficient k;
+    const double n = FieldValue(numerator);
+    const double d = denominator ? FieldValue(*denominator) : 1;
+    k.zero = n == 0;
+    k.negative = (n < 0) != (d < 0);
+    if (!denominator || std::fabs(d) == 1) {
+        k.whole = Magnitude(numerator, n, false);
+        k.one = std::fabs(n) == 1;
+    } else {
+        k.numerator = Magnitude(numerator, n, false);
+        k.denominator = Magnitude(*denominator, d, false);
+    }
+    return k;
+}
+
+class CaptionBuilder {
+  public:
+    explicit CaptionBuilder(std::string start) : text_(std::move(start)) {}
+
+    // One term: the coefficient and the power of x behind it ("" for the constant term).
+    void Term(const Coefficient& k, const std::string& power) {
+        if (k.zero) return;
+        if (empty_) {
+            if (k.negative) text_ += kMinus;
+        } else {
+            text_ += k.negative ? std::string(" ") + kMinus + " " : " + ";
+        }
+        empty_ = false;
+        if (!k.numerator.empty()) {
+            Flush();
+            parts_.push_back({"", k.numerator, k.denominator});
+        } else if (!k.one || power.empty()) {
+            text_ += k.whole;
+        }
+        text_ += power;
+    }
+
+    std::vector<FormulaPart> Finish() {
+        if (empty_) text_ += "0";
+        Flush();
+        return std::move(parts_);
+    }
+
+  private:
+    void Flush() {
+        if (!text_.empty()) parts_.push_back({text_, "", ""});
+        text_.clear();
+    }
+
+    std::string text_;
+    bool empty_ = true;
+    std::vector<FormulaPart> parts_;
+};
+
+const std::string kX = "<i>x</i>";
+const std::string kY = "<i>y</i>";
+
+std::vector<FormulaPart> EllipseCaption(const std::string& a, const std::string& b) {
+    const auto square = [](const std::string& text) {
+        const std::int32_t value = ValInteger(text).Value;
+        const std::string shown = Magnitude(text, value, true);
+        return value < 0 ? "(" + std::string(kMinus) + shown + ")²" : shown + "²";
+    };
+    return {
+        {"", kX + "²", square(a)}, {" + ", "", ""}, {"", kY + "²", square(b)}, {" = 1", "", ""}};
+}
+
+}  // namespace
+
+double Real48Value(const Real48& value) {
+    return ExtendedValue(LoadReal48(value));
+}
+
+WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::string> texts,
+                                    const PlotState& state, std::span<const std::string> info) {
+    WorksheetFigure figure;
+    const auto text = [&](std::size_t row) { return row < texts.size() ? texts[row] : ""; };
+    if (window == EntryWindow::Ellipse) {
+        figure.ellipse = true;
+        figure.rx = std::fabs(double(ValInteger(text(0)).Value));
+        figure.ry = std::fabs(double(ValInteger(text(1)).Value));
+        figure.caption = EllipseCaption(text(0), text(1));
+        return figure;
+    }
+
+    // The fields in table order: numerators first, then the denominators of the fraction windows.
+    std::vector<Coefficient> terms;
+    std::vector<std::string> all;
+    for (std::size_t row = 0; row < FieldsOf(window).size(); ++row) all.push_back(text(row));
+    switch (window) {
+        case EntryWindow::Parabel:
+            for (int i = 0; i < 3; ++i) terms.push_back(MakeCoefficient(all[i], nullptr));
+            break;
+        case EntryWindow::FracParabel:
+            for (int i = 0; i < 3; ++i) terms.push_back(MakeCoefficient(all[i], &all[i + 3]));
+            break;
+        case EntryWindow::Line:
+            for (int i = 0; i < 2; ++i) terms.push_back(MakeCoefficient(all[i], nullptr));
+            break;
+        case EntryWindow::FracLine:
+            for (int i = 0; i < 2; ++i) terms.push_back(MakeCoefficient(all[i], &all[i + 2]));
+            break;
+        case EntryWindow::Ellipse:
+            break;
+    }
+    const bool parabola = terms.size() == 3;
+    const auto value = [&](std::size_t numerator, std::size_t denominator) {
+        const double n = FieldValue(all[numerator]);
+        return denominator < all.size() ? n / FieldValue(all[denominator]) : n;
+    };
+    const std::size_t none = all.size();
+    if (parabola) {
+        const bool fraction = window == EntryWindow::FracParabel;
+        figure.a = value(0, fraction ? 3 : none);
+        figure.b = value(1, fraction ? 4 : none);
+        figure.c = value(2, fraction ? 5 : none);
+    } else {
+        const bool fraction = window == EntryWindow::FracLine;
+        figure.b = value(0, fraction ? 2 : none);
+        figure.c = value(1, fraction ? 3 : none);
+    }
+
+    CaptionBuilder caption(kY + " = ");
+    if (parabola) caption.Term(terms[0], kX + "²");
+    caption.Term(terms[parabola ? 1 : 0], kX);
+    caption.Term(terms[parabola ? 2 : 1], "");
+    figure.caption = caption.Finish();
+
+    // The report's last lines say whether there were roots; their numbers are its own.
+    if (parabola && !info.empty()) {
+        const std::string& last = info.back();
+        const auto after = [](const std::string& line, const std::string& prefix) {
+            return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
+        };
+        if (last.rfind("root: ", 0) == 0) {
+            figure.roots.push_back({Real48Value(state.Root1), after(last, "root: ")});
+        } else if (last.rfind("root 2: ", 0) == 0 && info.size() >= 2) {
+            figure.roots.push_back(
+                {Real48Value(state.Root1), after(info[info.size() - 2], "root 1: ")});
+            figure.roots.push_back({Real48Value(state.Root2), after(last, "root 2: ")});
+        }
+    }
+    return figure;
+}
+
+}  // namespace kurvix

@@ -1,0 +1,43 @@
+#pragma once
+// What a worksheet shows of one "Draw": the figure with the values the entry window's texts
+// convert to, the roots as the info window reported them, and the equation as it was typed.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/plot/entry_windows.h"
+#include "engine/plot/plot_state.h"
+
+namespace kurvix {
+
+// One part of a formula, in Pango markup: running text, or a fraction set as a fraction.
+struct FormulaPart {
+    std::string text;  // the running text; empty for a fraction
+    std::string numerator, denominator;
+
+    bool IsFraction() const { return !numerator.empty(); }
+};
+
+struct WorksheetFigure {
+    bool ellipse = false;
+    double a = 0, b = 0, c = 0;  // y = a·x² + b·x + c for the curves
+    double rx = 0, ry = 0;       // the semi-axes of the ellipse
+    struct Root {
+        double x = 0;
+        std::string label;  // the number as the info window shows it
+    };
+    std::vector<Root> roots;
+    std::vector<FormulaPart> caption;
+};
+
+// The exact value of a Real48, which a double always holds.
+double Real48Value(const Real48& value);
+
+// The figure of a "Draw" in `window` with these field texts (in the window's table order) that
+// ran without a refusal or a failure; `state` is the plot state and `info` the info window's
+// lines it left.
+WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::string> texts,
+                                    const PlotState& state, std::span<const std::string> info);
+
+}  // namespace kurvix

@@ -1,0 +1,195 @@
+#include "scene/worksheet_output.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "scene/worksheet_draw.h"
+#include "scene/worksheet_page.h"
+#include "scene/worksheet_png.h"
+
+namespace kurvix {
+namespace {
+
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+    (*static_cast<const ByteSink*>(closure))(
+        std::string_view(reinterpret_cast<const char*>(data), length));
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+WorksheetPage PageFor(const WorksheetFigure& figure, const WorksheetSize& size, bool png) {
+    return LayOutPage(size.plane, UnitPoints(size.unit, size.dpi, png), CaptionWidth(figure));
+}
+
+long Pixels(double points, int dpi) {
+    return std::lround(std::ceil(points * dpi / 72 - 1e-9));
+}
+
+std::string Failure(cairo_status_t status) {
+    return std::string("cairo: ") + cairo_status_to_string(status);
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Empty when a page of this size can be drawn as a PNG at `dpi` (`png`) or as a page of a
+// PDF or SVG; otherwise why not.
+std::string SizeError(const WorksheetPage& page, int dpi, bool png) {
+    if (png) {
+        const long w = Pixels(page.width, dpi), h = Pixels(page.height, dpi);
+        if (std::max(w, h) > kMaxWorksheetSide || (long long)w * h > kMaxWorksheetPixels)
+            return "the worksheet would be " + std::to_string(w) + "x" + std::to_string(h) +
+                   " pixels; a PNG is at most " + std::to_string(kMaxWorksheetSide) +
+                   " pixels a side and " + std::to_string(kMaxWorksheetPixels >> 20) +
+                   " Mi pixels (a smaller --unit, --dpi or --size)";
+        return {};
+    }
+    if (std::max(page.width, page.height) > kMaxPageSide)
+        return "the worksheet would be " + std::to_string(std::lround(page.width / 72)) + "x" +
+               std::to_string(std::lround(page.height / 72)) +
+               " inches; a page is at most 200 inches a side (a smaller --unit or --size)";
+    return {};
+}
+
+}  // namespace
+
+std::string CheckWorksheetSize(const WorksheetSize& size, bool png) {
+    return SizeError(LayOutPage(size.plane, UnitPoints(size.unit, size.dpi, png), 0), size.dpi,
+                     png);
+}
+
+std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize& size,
+                              const ByteSink& sink) {
+    const WorksheetPage page = PageFor(figure, size, true);
+    if (std::string error = SizeError(page, size.dpi, true); !error.empty()) return error;
+    // Drawn once as vector operations in the PNG's pixels, then played back strip by strip. The
+    // recording has the picture's own pixel size: played back one to one it is drawn, not
+    // resampled.
+    const double scale = size.dpi / 72.0;
+    const int width = int(Pixels(page.width, size.dpi)),
+              height = int(Pixels(page.height, size.dpi));
+    const cairo_rectangle_t extents{0, 0, double(width), double(height)};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents);
+    cairo_t* cr = cairo_create(recording);
+    // Curves are flattened into the pixels within 0.01 of a pixel, the bound the ellipse's
+    // pieces keep (Cairo's default is 0.1).
+    cairo_set_tolerance(cr, 0.01);
+    cairo_scale(cr, scale, scale);
+    DrawWorksheet(cr, page, figure);
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (status == CAIRO_STATUS_SUCCESS) {
+        WriteRgbPng(
+            width, height,
+            [&](int first, int rows, unsigned char* pixels, int stride) {
+                cairo_surface_t* strip = cairo_image_surface_create_for_data(
+                    pixels, CAIRO_FORMAT_RGB24, width, rows, stride);
+                cairo_t* s = cairo_create(strip);
+                cairo_set_source_surface(s, recording, 0, -first);
+                cairo_paint(s);
+                if (status == CAIRO_STATUS_SUCCESS) status = cairo_status(s);
+                cairo_destroy(s);
+                cairo_surface_finish(strip);
+                cairo_surface_destroy(strip);
+            },
+            sink);
+    }
+    cairo_surface_destroy(recording);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : Failure(status);
+}
+
+std::string WriteWorksheetSvg(const WorksheetFigure& figure, const WorksheetSize& size,
+                              const ByteSink& sink) {
+    const WorksheetPage page = PageFor(figure, size, false);
+    if (std::string error = SizeError(page, size.dpi, false); !error.empty()) return error;
+    std::string document;
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(AppendToString, &document, page.width, page.height);
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
+    cairo_t* cr = cairo_create(surface);
+    std::vector<PlacedText> texts;
+    DrawWorksheet(cr, page, figure, &texts);
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) return Failure(status);
+
+    // Cairo draws the letters as outlines; the texts go on top as invisible text as well, so
+    // that they can be searched, selected and read out.
+    std::string layer = "<g fill=\"none\" stroke=\"none\">\n";
+    for (const PlacedText& t : texts) {
+        char place[96];
+        std::snprintf(place, sizeof place, "<text x=\"%.3f\" y=\"%.3f\" font-size=\"%.2f\"%s>", t.x,
+                      t.baseline, t.size, t.italic ? " font-style=\"italic\"" : "");
+        layer += place + Escaped(t.text) + "</text>\n";
+    }
+    layer += "</g>\n";
+    const std::size_t end = document.rfind("</svg>");
+    if (end == std::string::npos) return "cairo: the SVG document has no end";
+    document.insert(end, layer);
+    sink(document);
+    return {};
+}
+
+struct WorksheetPdf::Surface {
+    cairo_surface_t* pdf = nullptr;
+};
+
+WorksheetPdf::WorksheetPdf(ByteSink sink) : sink_(std::move(sink)) {}
+
+WorksheetPdf::~WorksheetPdf() {
+    if (surface_ && surface_->pdf) cairo_surface_destroy(surface_->pdf);
+}
+
+void WorksheetPdf::AddPage(const WorksheetFigure& figure, const WorksheetSize& size) {
+    const WorksheetPage page = PageFor(figure, size, false);
+    if (!surface_) {
+        surface_ = std::make_unique<Surface>();
+        surface_->pdf =
+            cairo_pdf_surface_create_for_stream(WriteToSink, &sink_, page.width, page.height);
+        cairo_pdf_surface_set_metadata(surface_->pdf, CAIRO_PDF_METADATA_CREATOR, "Kurvix");
+    } else {
+        cairo_pdf_surface_set_size(surface_->pdf, page.width, page.height);
+    }
+    cairo_t* cr = cairo_create(surface_->pdf);
+    DrawWorksheet(cr, page, figure);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    ++pages_;
+}
+
+std::string WorksheetPdf::Finish() {
+    if (!surface_) return "no page was drawn";
+    cairo_surface_finish(surface_->pdf);
+    const cairo_status_t status = cairo_surface_status(surface_->pdf);
+    cairo_surface_destroy(surface_->pdf);
+    surface_->pdf = nullptr;
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : Failure(status);
+}
+
+}  // namespace kurvix

@@ -1,0 +1,102 @@
+// kurvix-worksheet: the worksheet pictures of kurvix-render (--style worksheet), which hands
+// them over to this program; it takes kurvix-render's command line. A batch handed over in the
+// middle is told the number of its first line: --batch - --first-line N.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "scene/render_options.h"
+#include "tools/batch_run.h"
+#include "tools/render_run.h"
+#include "tools/worksheet_run.h"
+
+namespace {
+
+int CheckStandardOutput(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kurvix-render: cannot write standard output: %s\n",
+                     std::strerror(errno ? errno : EIO));
+        return std::max(status, kurvix::kRenderWriteFailed);
+    }
+    return status;
+}
+
+void PrintLine(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // The strips of a PNG and Cairo's scratch images are a few hundred kilobytes each: kept in
+    // the heap they are reused, where mapped afresh each time they cost fresh pages (measured:
+    // a tenth of a 300 dpi run).
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TOP_PAD, 8 << 20);
+#endif
+    std::vector<std::string> args(argv + 1, argv + argc);
+    long firstLine = 1;
+    if (args.size() == 4 && args[0] == "--batch" && args[2] == "--first-line") {
+        firstLine = std::strtol(args[3].c_str(), nullptr, 10);
+        args.resize(2);
+    }
+    std::string error;
+    const auto options = kurvix::ParseRenderOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "kurvix-render: %s\n", error.c_str());
+        return kurvix::kRenderBadUsage;
+    }
+
+    if (options->help || options->version) {
+        std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
+                   stdout);
+        return CheckStandardOutput(kurvix::kRenderOk);
+    }
+
+    kurvix::WorksheetRun worksheets;
+    if (options->batchPath) {
+        const bool standardInput = *options->batchPath == "-";
+        std::FILE* in = standardInput ? stdin : std::fopen(options->batchPath->c_str(), "r");
+        if (!in) {
+            std::fprintf(stderr, "kurvix-render: cannot read %s: %s\n", options->batchPath->c_str(),
+                         std::strerror(errno));
+            return kurvix::kRenderBadUsage;
+        }
+        kurvix::WorksheetLines lines;
+        lines.render = [&](long line, const kurvix::RenderOptions& scene,
+                           const kurvix::WorksheetLines::LineSink& out,
+                           const kurvix::WorksheetLines::FailSink& fail) {
+            return worksheets.Render(line, scene, out, fail);
+        };
+        lines.finish = [&](const kurvix::WorksheetLines::FailSink& fail) {
+            return worksheets.Finish(fail);
+        };
+        const int status = kurvix::RunBatch(in, stdout, stderr, lines, firstLine);
+        if (!standardInput) std::fclose(in);
+        return CheckStandardOutput(status);
+    }
+
+    const auto fail = [](long, const std::string& message) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
+    };
+    int status;
+    if (options->style == kurvix::RenderStyle::Worksheet) {
+        status = worksheets.Render(0, *options, PrintLine, fail);
+        status = std::max(status, worksheets.Finish(fail));
+    } else {
+        status = kurvix::RenderAndWrite(*options, PrintLine,
+                                        [&](const std::string& message) { fail(0, message); });
+    }
+    return CheckStandardOutput(status);
+}

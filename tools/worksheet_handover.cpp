@@ -1,0 +1,141 @@
+#include "tools/worksheet_handover.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/render_run.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
+
+namespace kurvix {
+namespace {
+
+void Complain(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
+}
+
+#ifndef _WIN32
+int ExitStatusOf(int wait) {
+    if (WIFEXITED(wait)) return WEXITSTATUS(wait);
+    return kRenderWriteFailed;
+}
+
+// Writes all of `data` to `fd`; false once the reader has gone.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
+std::string WorksheetProgram() {
+#ifndef _WIN32
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (length > 0) {
+        self.resize(std::size_t(length));
+        const std::string folder = self.substr(0, self.rfind('/') + 1);
+        const std::string beside = folder + "kurvix-worksheet";
+        if (access(beside.c_str(), X_OK) == 0) return beside;
+        return folder + KURVIX_WORKSHEET_FROM_BIN;
+    }
+#endif
+    return KURVIX_WORKSHEET_INSTALLED;
+}
+
+int RunWorksheetInstead(char** argv) {
+#ifndef _WIN32
+    const std::string program = WorksheetProgram();
+    std::fflush(stdout);
+    execv(program.c_str(), argv);
+    Complain("cannot run " + program + " for the worksheet: " + std::strerror(errno));
+#else
+    (void)argv;
+    Complain("worksheets are not drawn on this system");
+#endif
+    return kRenderWriteFailed;
+}
+
+int HandOverBatch(long line, const std::string& text, std::FILE* in) {
+#ifndef _WIN32
+    const std::string program = WorksheetProgram();
+    int channel[2];
+    const auto refuse = [&](int error) {
+        Complain("line " + std::to_string(line) + ": cannot run " + program +
+                 " for the worksheet: " + std::strerror(error));
+        return -1;
+    };
+    if (pipe(channel) != 0) return refuse(errno);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, channel[0]);
+    posix_spawn_file_actions_addclose(&actions, channel[1]);
+    const std::string first = std::to_string(line);
+    std::vector<char*> args{const_cast<char*>(program.c_str()),
+                            const_cast<char*>("--batch"),
+                            const_cast<char*>("-"),
+                            const_cast<char*>("--first-line"),
+                            const_cast<char*>(first.c_str()),
+                            nullptr};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t child;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(channel[0]);
+    if (spawned != 0) {
+        close(channel[1]);
+        return refuse(spawned);
+    }
+    // The rest of the batch is passed on as it arrives, so that a batch fed line by line is
+    // still answered line by line. A program that has gone takes no more: the pipe's signal is
+    // held off meanwhile.
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    bool open = WriteAll(channel[1], text.data(), text.size()) && WriteAll(channel[1], "\n", 1);
+    std::string chunk;
+    for (int c; open && (c = std::getc(in)) != EOF;) {
+        chunk += char(c);
+        if (c == '\n' || chunk.size() >= 4096) {
+            open = WriteAll(channel[1], chunk.data(), chunk.size());
+            chunk.clear();
+        }
+    }
+    if (open && !chunk.empty()) WriteAll(channel[1], chunk.data(), chunk.size());
+    close(channel[1]);
+    sigaction(SIGPIPE, &previous, nullptr);
+    int wait = 0;
+    while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {
+    }
+    return ExitStatusOf(wait);
+#else
+    (void)text, (void)in;
+    Complain("line " + std::to_string(line) + ": worksheets are not drawn on this system");
+    return -1;
+#endif
+}
+
+}  // namespace kurvix

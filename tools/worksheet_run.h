@@ -1,0 +1,41 @@
+#pragma once
+// Worksheet scenes from their options to their files: the scene's lines as for the exact frame,
+// then, when "Draw" neither refused a field nor failed, the worksheet pictures it asks for. The
+// pages of one PDF may come from several scenes (the lines of a batch that name the same file);
+// such a file is written when the run finishes.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/render_options.h"
+
+namespace kurvix {
+
+class OutputFile;
+class WorksheetPdf;
+
+class WorksheetRun {
+  public:
+    using LineSink = std::function<void(std::string_view)>;
+    // A failure, as a one-line message, with the number of the batch line it belongs to.
+    using FailSink = std::function<void(long line, const std::string& message)>;
+
+    WorksheetRun();
+    ~WorksheetRun();
+
+    // Runs one scene (line `line` of a batch, or 0); kRenderOk, kRenderWriteFailed,
+    // kRenderBadUsage for a picture too large, or kRenderNoFigure.
+    int Render(long line, const RenderOptions& options, const LineSink& out, const FailSink& fail);
+
+    // Writes the PDFs; the worst status of their writes.
+    int Finish(const FailSink& fail);
+
+  private:
+    struct Book;
+    std::vector<std::unique_ptr<Book>> books_;
+};
+
+}  // namespace kurvix

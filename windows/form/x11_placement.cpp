@@ -1,0 +1,132 @@
+#include "windows/form/x11_placement.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+
+#include "windows/form/x11_frame_extents.h"
+
+namespace kurvix {
+namespace {
+
+// How long the window manager has to answer a question about a window's frame or place.
+constexpr int kManagerAnswerMs = 500;
+constexpr int kPlacementWaitMs = 2000;
+// How long after it is on the screen a window's place may go unreported.
+constexpr int kUnreportedPlaceMs = 250;
+
+bool placesUnreported = false;
+
+// One short turn of the wait for the window system: its events are handled as soon as they
+// come, the user's are not; after 2 ms without any the turn ends anyway.
+void LetWindowSystemAnswer() {
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(2);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::WaitForMoreEvents);
+}
+
+// The frame around the client area of a window on the screen, as the toolkit has it.
+QMargins ToolkitFrame(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// Puts the client area's corner at `client` on the screen, whatever frame offset Qt has: move()
+// places it at its argument plus the frame offset the widget knows.
+void MoveClientTo(QWidget& window, QPoint client) {
+    window.move(client - (window.geometry().topLeft() - window.pos()));
+}
+
+void TakeUnreportedPlace(QWidget& window) {
+    // The manager placed the window without a ConfigureNotify (weston's XWayland does so, and
+    // tells the X server itself only when a request about the window comes): ask one that
+    // changes nothing, give the server a moment, and take the place it then has, so that Left
+    // and Top are where the window is.
+    const std::optional<QPoint> before = ServerClientOrigin(&window);
+    if (!before || !ConfigureAsIs(&window)) return;
+    std::optional<QPoint> origin = before;
+    QElapsedTimer waited;
+    waited.start();
+    while (origin == before && waited.elapsed() < kManagerAnswerMs) {
+        LetWindowSystemAnswer();
+        origin = ServerClientOrigin(&window);
+    }
+    if (!origin) return;
+    // The server did not know the place itself until asked: such a manager keeps doing so.
+    if (*origin != *before) placesUnreported = true;
+    if (*origin != window.geometry().topLeft()) MoveClientTo(window, *origin);
+}
+
+}  // namespace
+
+std::optional<QMargins> AnnouncedFirstFrame(QWidget& window) {
+    return AnnouncedFrameExtents(&window, kManagerAnswerMs);
+}
+
+bool PlacesUnreported() {
+    return placesUnreported;
+}
+
+void WaitUntilPlaced(QWidget& window) {
+    if (!ServerClientOrigin(&window)) return;  // not on X11: the place is known at once
+    QElapsedTimer waited;
+    waited.start();
+    // Where the X server has the client area is where the toolkit has it.
+    const auto there = [&window] {
+        const std::optional<QPoint> origin = ServerClientOrigin(&window);
+        if (!origin) return false;
+        // At a fractional device pixel ratio the two roundings may differ by a pixel.
+        const int slack = window.devicePixelRatioF() == 1.0 ? 0 : 1;
+        const QPoint offset = *origin - window.geometry().topLeft();
+        return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+    };
+    const auto exposed = [&window] {
+        const QWindow* native = window.windowHandle();
+        return native && native->isExposed();
+    };
+    const auto placed = [&] {
+        // Asked in this order, a window not on the screen yet costs no round trip to the server.
+        if (!exposed() || !there()) return false;
+        const std::optional<QMargins> frame = AnnouncedFrameExtents(&window, 0);
+        return !frame || *frame == ToolkitFrame(window);
+    };
+    // Managers that report a place do so before the window is on the screen; one that still
+    // has not a moment later will not.
+    std::optional<qint64> exposedAt;
+    bool asked = false;
+    while (!placed() && waited.elapsed() < kPlacementWaitMs) {
+        if (!exposedAt && exposed()) exposedAt = waited.elapsed();
+        if (!asked && exposedAt && waited.elapsed() - *exposedAt >= kUnreportedPlaceMs &&
+            !there()) {
+            asked = true;
+            TakeUnreportedPlace(window);
+            continue;
+        }
+        LetWindowSystemAnswer();
+    }
+}
+
+std::optional<QMargins> FinalFrame(QWidget& window) {
+    if (!ServerClientOrigin(&window)) return std::nullopt;  // not on X11: nothing more is known
+    WaitUntilPlaced(window);
+    // The frame announced once the manager has framed the window; a window that gets no frame
+    // at all waits the whole moment.
+    std::optional<QMargins> frame;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(frame = AnnouncedFrameExtents(&window, 0)) || frame->isNull()) {
+        if (waited.elapsed() >= kManagerAnswerMs) return std::nullopt;
+        LetWindowSystemAnswer();
+    }
+    return frame;
+}
+
+}  // namespace kurvix

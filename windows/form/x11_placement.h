@@ -1,0 +1,50 @@
+#pragma once
+// The waits for an X11 window manager. Such a manager frames and places a window on its own
+// time: the frame it will give a window is asked for before the first showing, and once a window
+// is on the screen, the form waits until its real place and frame are known here too, for a
+// moment at most. Without the X11 client library these are left out of the build and the
+// answers are those of a window system that reports frames and places at once: nothing to ask
+// for, nothing to wait for.
+
+#include <QMargins>
+#include <optional>
+
+class QWidget;
+
+namespace kurvix {
+
+#ifdef KURVIX_HAVE_XCB
+
+// The frame the manager announces for the top-level `window`, which must have its native
+// window and not be on the screen yet; asks the manager and waits a moment for the answer.
+std::optional<QMargins> AnnouncedFirstFrame(QWidget& window);
+
+// Set once a manager has placed a window without reporting where (weston's XWayland). Such a
+// manager takes a new window's place only from its creation, so no native window is made
+// before the first showing, when its place is known.
+bool PlacesUnreported();
+
+// `window` was just shown and placed by the manager: waits until its real place is known here
+// too, taking it from the X server if the manager does not report it.
+void WaitUntilPlaced(QWidget& window);
+
+// The frame the manager gives `window`, shown for the first time, once it has placed and framed
+// it; none when not on X11 or when no frame comes within a moment.
+std::optional<QMargins> FinalFrame(QWidget& window);
+
+#else
+
+inline std::optional<QMargins> AnnouncedFirstFrame(QWidget&) {
+    return std::nullopt;
+}
+inline bool PlacesUnreported() {
+    return false;
+}
+inline void WaitUntilPlaced(QWidget&) {}
+inline std::optional<QMargins> FinalFrame(QWidget&) {
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace kurvix
