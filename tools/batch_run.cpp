@@ -209,7 +209,7 @@ class SignalsToThisThreadOnly {
 };
 
 // The batch on `jobs` threads: one reads and parses the lines, the calling thread prints and
-// writes the scenes in line order, and it and jobs - 1 others draw them in between.
+// writes the scenes in line order, and `jobs` others draw them in between.
 class ParallelBatch {
   public:
     ParallelBatch(Finisher& finish, long firstLine, int jobs)
@@ -238,7 +238,7 @@ class ParallelBatch {
             reader_ = std::thread([this] { ReadAll(); });
         } catch (const std::system_error&) {
         }
-        // The drawing threads are started as lines come, up to jobs - 1 of them.
+        // The drawing threads are started as lines come, up to `jobs` of them.
         blocked.Restore();
         return reader_.joinable();
     }
@@ -268,9 +268,9 @@ class ParallelBatch {
                     resumeReading_ = true;
                     forSpace_.notify_all();
                 }
-            } else if (Entry* const entry = NextToDraw();
-                       entry && (idle_ == 0 || entry == &scenes_.front())) {
-                // Drawing here holds up the writing: only what no other thread is free for.
+            } else if (Entry* const entry = NextToDraw(); entry && workers_ == 0 && cannotStart_) {
+                // Drawing here would hold up the writing, which sets the pace: only when no
+                // drawing thread could be started.
                 DrawLocked(*entry, lock);
             } else if (scenes_.empty() && readAll_) {
                 return status;
@@ -313,12 +313,13 @@ class ParallelBatch {
                     continue;
                 }
                 // Another drawing thread when none is free, up to the number asked for.
-                if (drawn && idle_ == 0 && workers_ + 1 < jobs_) {
+                if (drawn && idle_ == 0 && workers_ < jobs_) {
                     try {
                         drawing_.emplace_back([this] { DrawAll(); });
                         ++workers_;
                     } catch (const std::system_error&) {
-                        jobs_ = workers_ + 1;  // the threads there are do the work
+                        jobs_ = workers_;  // the threads there are do the work
+                        cannotStart_ = true;
                     }
                 }
                 lock.unlock();
@@ -397,7 +398,8 @@ class ParallelBatch {
     std::int64_t inUse_ = 0;              // the cost of the scenes being drawn
     int workers_ = 0, idle_ = 0;
     bool readAll_ = false, stopping_ = false, resumeReading_ = false;
-    int readFailure_ = 0;  // an errno value
+    bool cannotStart_ = false;  // a drawing thread could not be started
+    int readFailure_ = 0;       // an errno value
     std::thread reader_;
     std::vector<std::thread> drawing_;
 };
