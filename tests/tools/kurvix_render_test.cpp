@@ -525,6 +525,30 @@ TEST_F(RenderFiles, BatchOnManyThreadsPrintsAndWritesWhatOneThreadDoes) {
     fs::remove(Path("sub/alone.png"));
 }
 
+#if !KURVIX_UNDER_SANITIZER  // whose runtime alone takes more address space than these limits
+// Under a limit of address space that leaves no room for some or all of the threads' stacks, the
+// threads that can be started do the work (or the calling one alone), with the same output.
+TEST_F(RenderFiles, ABatchWhoseThreadsCannotStartRunsAllTheSame) {
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "--figure parabola --field 1 --field -" + std::to_string(i) +
+                " --field 2 --png p.png\n--figure circle\n";
+    Put(Path("scenes.txt"), text);
+    const std::string in = "cd " + Quoted(dir_.string()) + ";";
+    const Outcome one = Render({"--batch", "scenes.txt", "--jobs", "1"}, in, "2>&1");
+    const std::string serial = Contents(Path("p.png"));
+    ASSERT_EQ(one.status, 2);
+    for (const char* limit : {"6000", "8000", "12000", "16000", "24000", "32000", "64000"}) {
+        fs::remove(Path("p.png"));
+        const Outcome many = Render({"--batch", "scenes.txt", "--jobs", "8"},
+                                    in + "ulimit -v " + limit + ";", "2>&1");
+        if (many.status != 2) continue;  // too little to start the program at all
+        EXPECT_TRUE(many.lines == one.lines) << limit;
+        EXPECT_EQ(Contents(Path("p.png")), serial) << limit;
+    }
+}
+#endif
+
 // Every scene of the table, with its canvas calls, gives in a batch exactly what it gives in a
 // process of its own: each line starts from a fresh program state.
 TEST_F(RenderFiles, BatchLinesPrintWhatSeparateRunsPrint) {
