@@ -254,8 +254,9 @@ class ParallelBatch {
             if (!scenes_.empty() && scenes_.front().done) {
                 Scene scene = std::move(*scenes_.front().scene);
                 scenes_.pop_front();
+                const bool roomToRead = scenes_.size() == window_ / 2;
                 lock.unlock();
-                forSpace_.notify_one();
+                if (roomToRead) forSpace_.notify_one();
                 status = std::max(status, finish_(scene));
                 if (finish_.handedOver) return status;
                 // Each scene's answer is out as soon as it and every line before it are, for a
@@ -300,7 +301,10 @@ class ParallelBatch {
                 const bool drawn = scene->options && !scene->outOfMemory && !scene->inOrder;
                 const bool handOver = scene->handOver;
                 std::unique_lock lock(mutex_);
-                forSpace_.wait(lock, [&] { return stopping_ || scenes_.size() < window_; });
+                // A full window is read into again once half of it is written, not at each scene.
+                if (scenes_.size() >= window_)
+                    forSpace_.wait(lock,
+                                   [&] { return stopping_ || scenes_.size() <= window_ / 2; });
                 if (stopping_) return;
                 scenes_.push_back({std::move(scene), !drawn, !drawn});
                 // The rest of the batch may go with this line to the worksheet program: nothing
