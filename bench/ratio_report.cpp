@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -18,12 +19,23 @@ class RecordingReporter : public benchmark::ConsoleReporter {
             if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
                 continue;
             const double time = run.GetAdjustedRealTime();
-            const auto [it, added] = nanoseconds.emplace(run.benchmark_name(), time);
+            // By the benchmark's own name, whichever way it is timed.
+            const std::string benchmark = run.run_name.function_name;
+            const auto [it, added] = nanoseconds.emplace(benchmark, time);
             if (!added && time < it->second) it->second = time;
+            for (const auto& [name, counter] : run.counters)
+                counters[benchmark + "/" + name].push_back(counter.value);
         }
     }
     std::map<std::string, double> nanoseconds;
+    std::map<std::string, std::vector<double>> counters;  // by benchmark/counter
 };
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 }  // namespace
 
@@ -36,6 +48,14 @@ int RunAndReportRatios(int argc, char** argv, const std::vector<Ratio>& ratios) 
 
     std::printf("\n%-60s %8s %6s\n", "ratio", "measured", "goal");
     for (const Ratio& ratio : ratios) {
+        if (!ratio.counter.empty()) {
+            const auto found = reporter.counters.find(ratio.numerator + "/" + ratio.counter);
+            if (found == reporter.counters.end()) continue;
+            const double value = Median(found->second);
+            std::printf("%-60s %8.3f %6.2f %s\n", ratio.label.c_str(), value, ratio.goal,
+                        value <= ratio.goal ? "ok" : "OVER");
+            continue;
+        }
         const auto top = reporter.nanoseconds.find(ratio.numerator);
         const auto bottom = reporter.nanoseconds.find(ratio.denominator);
         if (top == reporter.nanoseconds.end() || bottom == reporter.nanoseconds.end()) continue;

@@ -12,6 +12,9 @@ struct Ratio {
     std::string numerator;  // benchmark names
     std::string denominator;
     double goal;  // the ratio should stay at or below it
+    // If set, the ratio is this counter of the numerator, which measures it against the
+    // denominator itself, iteration by iteration: the median of its repetitions.
+    std::string counter;
 };
 
 // Returns the process exit code.

@@ -78,6 +78,19 @@ void RasterCanvas::SettleRows(Coord first, Coord last) {
 void RasterCanvas::Fill(const Rect& rect, std::uint32_t pixel) {
     const Rect area = Intersect(rect, clip_);
     if (IsEmpty(area)) return;
+    // A rim of the frame while a fill waits: on the waiting rows it waits with it.
+    if (deferred_.Pending() && (area.Right - area.Left == 1 || area.Bottom - area.Top == 1)) {
+        const bool waits = area.Right - area.Left == 1
+                               ? deferred_.DeferColumn(pixels_.data(), width_, area.Left, area.Top,
+                                                       area.Bottom, pixel)
+                               : deferred_.DeferRow(pixels_.data(), width_, area.Top, area.Left,
+                                                    area.Right, pixel);
+        if (waits) {
+            pixelCount_ +=
+                std::uint64_t(area.Right - area.Left) * std::uint64_t(area.Bottom - area.Top);
+            return;
+        }
+    }
     SettleRows(area.Top, area.Bottom - 1);
     const std::size_t width = std::size_t(area.Right - area.Left);
     std::uint32_t* const first = pixels_.data() + area.Top * width_ + area.Left;
@@ -103,7 +116,7 @@ void RasterCanvas::FillRect(const Rect& rect) {
     }
     // A fill over the whole of the waiting one (a repaint after a repaint) makes it moot.
     if (deferred_.CoveredBy(area)) {
-        deferred_.Drop();
+        deferred_.Drop(pixels_.data(), width_);
     } else {
         SettleAll();
     }
@@ -122,8 +135,18 @@ void RasterCanvas::MoveTo(Coord x, Coord y) {
 }
 
 void RasterCanvas::LineTo(Coord x, Coord y) {
+    // Every pixel of a line lies in the box of its end points: most of a steep curve's segments
+    // lie off the frame and cost nothing more than this test.
+    if (std::max(penX_, x) < clip_.Left || std::min(penX_, x) >= clip_.Right ||
+        std::max(penY_, y) < clip_.Top || std::min(penY_, y) >= clip_.Bottom) {
+        penX_ = x;
+        penY_ = y;
+        return;
+    }
     if (x == penX_ && deferred_.Pending()) {
         DrawVertical(x, penY_, y);
+    } else if (y == penY_ && deferred_.Pending()) {
+        DrawHorizontal(y, penX_, x);
     } else {
         SettleRows(std::min(penY_, y), std::max(penY_, y));
         pixelCount_ += RasterLine(Surface(), penX_, penY_, x, y, Opaque(pen_));
@@ -145,6 +168,21 @@ void RasterCanvas::DrawVertical(Coord x, Coord fromY, Coord toY) {
         for (Coord row = top; row < bottom; ++row) pixels_[std::size_t(row * width_ + x)] = pixel;
     }
     pixelCount_ += std::uint64_t(bottom - top);
+}
+
+void RasterCanvas::DrawHorizontal(Coord y, Coord fromX, Coord toX) {
+    if (fromX == toX || y < clip_.Top || y >= clip_.Bottom) return;
+    // Columns fromX up to toX, the end excluded, within the clip.
+    const Coord left = std::max(toX > fromX ? fromX : toX + 1, clip_.Left);
+    const Coord last = std::min(toX > fromX ? toX - 1 : fromX, clip_.Right - 1);
+    if (left > last) return;
+    const Coord right = last + 1;
+    const std::uint32_t pixel = Opaque(pen_);
+    if (!deferred_.DeferRow(pixels_.data(), width_, y, left, right, pixel)) {
+        SettleRows(y, y);
+        FillPixels(pixels_.data() + y * width_ + left, std::size_t(right - left), pixel);
+    }
+    pixelCount_ += std::uint64_t(right - left);
 }
 
 void RasterCanvas::Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,

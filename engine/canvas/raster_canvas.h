@@ -67,6 +67,8 @@ class RasterCanvas final : public Canvas, public BevelSurface {
     void Fill(const Rect& rect, std::uint32_t pixel);
     // A vertical LineTo while a fill waits: the pixels on its waiting rows wait with it.
     void DrawVertical(Coord x, Coord fromY, Coord toY);
+    // A horizontal LineTo while a fill waits: on a waiting row it waits with it.
+    void DrawHorizontal(Coord y, Coord fromX, Coord toX);
     // Writes out the waiting rows among first..last before something draws on them.
     void SettleRows(Coord first, Coord last);
     void SettleAll() const {
