@@ -286,6 +286,7 @@ class ParallelBatch {
         std::unique_ptr<Scene> scene;
         bool started = false;
         bool done = false;
+        bool alone = false;  // drawn again with no other scene beside it
     };
 
     void ReadAll() {
@@ -362,21 +363,48 @@ class ParallelBatch {
     // The first scene not yet started, when the memory it takes is free; scenes start in line
     // order.
     Entry* NextToDraw() {
-        for (Entry& entry : scenes_)
-            if (!entry.started)
-                return inUse_ == 0 || inUse_ + entry.scene->cost <= kDrawingBudget ? &entry
-                                                                                   : nullptr;
+        if (drawingAlone_) return nullptr;
+        for (Entry& entry : scenes_) {
+            if (entry.started) continue;
+            if (entry.alone) return drawingNow_ == 0 ? &entry : nullptr;
+            return inUse_ == 0 || inUse_ + entry.scene->cost <= kDrawingBudget ? &entry : nullptr;
+        }
         return nullptr;
+    }
+
+    // Whether the scene ran out of memory, which the others drawn beside it may have taken.
+    static bool RanOutOfMemory(const Scene& scene) {
+        if (scene.outOfMemory) return true;
+        for (const DrawnScene::Picture& picture : scene.drawn.pictures)
+            if (picture.failure == ENOMEM) return true;
+        return false;
     }
 
     void DrawLocked(Entry& entry, std::unique_lock<std::mutex>& lock) {
         entry.started = true;
         inUse_ += entry.scene->cost;
+        ++drawingNow_;
+        drawingAlone_ = entry.alone;
         Scene& scene = *entry.scene;
         lock.unlock();
         Draw(scene);
+        // A scene that ran out of memory beside others is drawn again alone, as one thread
+        // would have drawn it.
+        const bool again = !entry.alone && RanOutOfMemory(scene);
+        if (again) {
+            scene.lines.clear();
+            scene.drawn = {};
+            scene.outOfMemory = false;
+        }
         lock.lock();
         inUse_ -= scene.cost;
+        --drawingNow_;
+        drawingAlone_ = false;
+        if (again) {
+            entry.started = false;
+            entry.alone = true;
+            return;  // this thread, or the last one drawing, takes it up in its turn
+        }
         entry.done = true;
         const bool front = &scenes_.front() == &entry;
         // What waited for the memory may start now.
@@ -401,6 +429,8 @@ class ParallelBatch {
     std::deque<Entry> scenes_;            // in line order, from the oldest not yet written
     std::int64_t inUse_ = 0;              // the cost of the scenes being drawn
     int workers_ = 0, idle_ = 0;
+    int drawingNow_ = 0;         // scenes being drawn
+    bool drawingAlone_ = false;  // one of them alone
     bool readAll_ = false, stopping_ = false, resumeReading_ = false;
     bool cannotStart_ = false;  // a drawing thread could not be started
     int readFailure_ = 0;       // an errno value
