@@ -10,6 +10,8 @@
 #                          arm64-desktop: the desktop program and every test for arm64 Linux
 #                          against Debian's arm64 packages, all run under qemu-aarch64, the
 #                          desktop test on Xvfb with openbox (only when named)
+#                          mingw-desktop: Windows, the desktop program and its window tests too,
+#                          on the Qt of scripts/cross/qt-mingw.sh (only when named)
 #   KURVIX_CROSS_DIR       where builds and the libraries built for each target are kept
 #                          (default build-cross/ in the tree; a second run reuses them)
 #   KURVIX_NATIVE_RENDER   the kurvix-render to compare with (default build/tools/kurvix-render,
@@ -207,6 +209,19 @@ cross_target() {
   local options=(-DKURVIX_WINDOWS=OFF -DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF)
   [[ $target == mingw-soft ]] && options+=("$soft_option")
   [[ $target == mingw-portable ]] && options+=(-DKURVIX_PORTABLE_ONLY=ON)
+  local qt='' tests='engine|app'
+  if [[ $target == mingw-desktop ]]; then
+    say "$target: Qt"
+    qt=$("$root/scripts/cross/qt-mingw.sh" | tail -n 1) || { say "$target: no Qt"; return 1; }
+    # Its moc, rcc and uic are the host's; pkg-config finds none of the host's libraries.
+    options=(-DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF
+             -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake")
+    export PKG_CONFIG_LIBDIR=$dir/no-pkg-config PKG_CONFIG_PATH=
+    tests='engine|app|windows'
+    # Qt's offscreen platform on Windows reads its fonts from one folder: the window tests'
+    # faces are the Liberation ones, as on Linux (tests/windows/test_main.cpp).
+    export KURVIX_TEST_FONTDIR=Z:/usr/share/fonts/truetype/liberation
+  fi
 
   say "$target: libraries"
   fetch_source zlib && fetch_source libpng1.6
@@ -215,17 +230,22 @@ cross_target() {
 
   say "$target: build"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix" -DKURVIX_CROSS_DEPS="$prefix" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix${qt:+;$qt}" \
+    -DKURVIX_CROSS_DEPS="$prefix${qt:+;$qt}" \
     -DKURVIX_WINEPREFIX="$wineprefix" "${options[@]}" >"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: configure failed, see $dir/logs/build-$target.log"; return 1; }
-  # The test programs are the executables under tests/engine, and the start-up's under tests/app.
+  # The test programs are the executables under tests/engine, the start-up's under tests/app,
+  # and for mingw-desktop the window tests under tests/windows.
   local programs=()
   mapfile -t programs < <(ninja -C "$build" -t targets all |
-    sed -nE 's/^(tests\/(engine|app)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p')
+    sed -nE "s/^(tests\/($tests)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p" |
+    grep -v windows_grabs)  # not a test: it saves the windows' pictures
   [[ ${#programs[@]} -gt 0 ]] || { say "$target: no engine test programs found"; return 1; }
   local render=tools/kurvix-render
   [[ $target == mingw* ]] && render+=.exe
-  cmake --build "$build" -j "$jobs" --target "$render" "${programs[@]}" \
+  local desktop=()
+  [[ $target == mingw-desktop ]] && desktop=(app/kurvix.exe)
+  cmake --build "$build" -j "$jobs" --target "$render" "${desktop[@]}" "${programs[@]}" \
     >>"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: build failed, see $dir/logs/build-$target.log"
     grep -E 'error|Error' "$dir/logs/build-$target.log" | head -n 20
@@ -238,6 +258,15 @@ cross_target() {
   for program in "${programs[@]}"; do
     run_gtest "$build/$program" "$dir/logs/$target-$(basename "$program").log"
   done
+  local dpi
+  if [[ $target == mingw-desktop ]]; then
+    for dpi in 96 144; do
+      # The About text at the other common densities, as ctest runs it on Linux.
+      KURVIX_TEST_SCREEN=$root/tests/windows/offscreen_screen_${dpi}dpi.json \
+        GTEST_FILTER=AboutBoxTest.EveryLineOfTheTextIsFullyVisible \
+        run_gtest "$build/tests/windows/windows_tests.exe" "$dir/logs/$target-about-${dpi}dpi.log"
+    done
+  fi
 
   say "$target: kurvix-render on the tables of scenes"
   local table
@@ -351,8 +380,9 @@ native_scenes
 total_failed=0
 for target in "${targets[@]}"; do
   case $target in
-    arm64 | mingw | mingw-soft | mingw-portable | arm64-desktop) ;;
-    *) fail "unknown target '$target' (arm64, mingw, mingw-soft, mingw-portable, arm64-desktop)" ;;
+    arm64 | mingw | mingw-soft | mingw-portable | arm64-desktop | mingw-desktop) ;;
+    *) fail "unknown target '$target' (arm64, mingw, mingw-soft, mingw-portable, arm64-desktop, \
+mingw-desktop)" ;;
   esac
   passed=0
   failed=0

@@ -19,16 +19,6 @@
 
 namespace {
 
-// The printed lines are output too: losing them must not pass as success.
-int CheckStandardOutput(int status) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "kurvix-render: cannot write standard output: %s\n",
-                     std::strerror(errno ? errno : EIO));
-        return std::max(status, kurvix::kRenderWriteFailed);
-    }
-    return status;
-}
-
 void Report(const std::string& message) {
     std::fprintf(stderr, "kurvix-render: %s\n", kurvix::OneLine(message).c_str());
 }
@@ -60,10 +50,10 @@ int Run(const std::vector<std::string>& args, char** argv) {
     if (options && (options->help || options->version)) {
         std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
                    stdout);
-        return CheckStandardOutput(kurvix::kRenderOk);
+        return kurvix::CheckStandardOutput(kurvix::kRenderOk);
     }
     if (options && options->batchPath)
-        return CheckStandardOutput(RunBatchFile(*options->batchPath, options->jobs));
+        return kurvix::CheckStandardOutput(RunBatchFile(*options->batchPath, options->jobs));
     // The worksheet program checks its own command line and writes its own files.
     if (options && options->style == kurvix::RenderStyle::Worksheet)
         return kurvix::RunWorksheetInstead(argv);
@@ -91,7 +81,7 @@ int Run(const std::vector<std::string>& args, char** argv) {
             "kurvix-render: the scene was drawn and printed nothing; --png, --svg or --ops "
             "give its picture or its drawing\n",
             stderr);
-    return CheckStandardOutput(status);
+    return kurvix::CheckStandardOutput(status);
 }
 
 }  // namespace

@@ -20,15 +20,6 @@
 
 namespace {
 
-int CheckStandardOutput(int status) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "kurvix-render: cannot write standard output: %s\n",
-                     std::strerror(errno ? errno : EIO));
-        return std::max(status, kurvix::kRenderWriteFailed);
-    }
-    return status;
-}
-
 void PrintLine(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -60,7 +51,7 @@ int main(int argc, char** argv) {
     if (options->help || options->version) {
         std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
                    stdout);
-        return CheckStandardOutput(kurvix::kRenderOk);
+        return kurvix::CheckStandardOutput(kurvix::kRenderOk);
     }
 
     kurvix::WorksheetRun worksheets;
@@ -83,7 +74,7 @@ int main(int argc, char** argv) {
         };
         const int status = kurvix::RunBatch(in, stdout, stderr, lines, firstLine);
         if (!standardInput) std::fclose(in);
-        return CheckStandardOutput(status);
+        return kurvix::CheckStandardOutput(status);
     }
 
     const auto fail = [](long, const std::string& message) {
@@ -98,5 +89,5 @@ int main(int argc, char** argv) {
         status = kurvix::RenderAndWrite(*options, PrintLine,
                                         [&](const std::string& message) { fail(0, message); });
     }
-    return CheckStandardOutput(status);
+    return kurvix::CheckStandardOutput(status);
 }

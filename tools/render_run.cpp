@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +59,15 @@ std::string LexicallyNormal(const std::string& path) {
 }
 
 }  // namespace
+
+int CheckStandardOutput(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kurvix-render: cannot write standard output: %s\n",
+                     std::strerror(errno ? errno : EIO));
+        return std::max(status, kRenderWriteFailed);
+    }
+    return status;
+}
 
 std::string RepeatedOutput(const RenderOptions& options) {
     if (!options.pngPath || !options.svgPath) return {};

@@ -18,6 +18,10 @@ constexpr int kRenderBadUsage = 2;
 // A worksheet asked for a figure that "Draw" refused or failed on: no worksheet was written.
 constexpr int kRenderNoFigure = 3;
 
+// The printed lines are output too: flushes standard output and, when that fails, reports it
+// and gives at least kRenderWriteFailed; else `status`.
+int CheckStandardOutput(int status);
+
 // The usage error of a scene that names one file for both of its pictures (which would leave
 // only the second); empty when it does not.
 std::string RepeatedOutput(const RenderOptions& options);

@@ -1,30 +1,49 @@
 #!/usr/bin/env bash
-# The window rules under each window manager that starts under Xvfb: openbox (LXDE, LXQt),
-# xfwm4 (Xfce), metacity (GNOME Flashback) and mutter (GNOME on X11), read from what each
-# manager announces (tests/e2e/window_rules_e2e.py); and the end-to-end desktop test
-# (tests/e2e/parabola_e2e.py) under xfwm4 besides openbox (ctest runs it there); under metacity
-# and mutter its About box, opened with the mouse, is at times not centred (README, "Desktops
-# tested"), so it does not run there.
+# The window rules (tests/e2e/window_rules_e2e.py, read from what each manager announces) and the
+# end-to-end desktop test (tests/e2e/parabola_e2e.py, frames measured on the screen) under each
+# window manager that starts under Xvfb: openbox (LXDE, LXQt), xfwm4 (Xfce), metacity (GNOME
+# Flashback), mutter (GNOME on X11, and GNOME on Wayland for XWayland windows) and kwin_x11
+# (KDE Plasma on X11) with its own frame style; and, under openbox, the repaint at the screen's
+# corner (tests/e2e/corner_repaint_e2e.py). A manager whose packages cannot be installed
+# fails its runs, saying so.
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 "$root/scripts/install-deps.sh" test || exit 1
-"$root/scripts/install-deps.sh" packages xfwm4 metacity mutter dbus at-spi2-core python3-pyatspi \
-  gir1.2-atspi-2.0 || exit 1
+"$root/scripts/install-deps.sh" packages dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 ||
+  exit 1
 binary="$root/build/app/kurvix"
 [[ -x "$binary" ]] || { echo "no program at $binary: build first (scripts/test.sh does)"; exit 1; }
+declare -A packages=([openbox]=openbox [xfwm4]=xfwm4 [metacity]=metacity [mutter]=mutter
+                     [kwin_x11]="kwin-x11 kwin-style-breeze")
 passed=0
 failed=0
 run() {
   echo "-- $*"
   if /usr/bin/python3 "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 }
-for manager in openbox xfwm4 metacity mutter; do
+shots=$(mktemp -d)
+for manager in openbox xfwm4 metacity mutter kwin_x11; do
+  # shellcheck disable=SC2086 # a list of package names
+  if ! "$root/scripts/install-deps.sh" packages ${packages[$manager]}; then
+    echo "FAILED: $manager cannot be installed (${packages[$manager]}): its runs fail"
+    failed=$((failed + 3))
+    continue
+  fi
   run "$root/tests/e2e/window_rules_e2e.py" "$binary" --window-manager "$manager"
+  # The About box opened by keys as well (the runs above open it by its accessible action and
+  # with the mouse).
+  run "$root/tests/e2e/window_rules_e2e.py" "$binary" --window-manager "$manager" \
+    --about-by keyboard
+  run "$root/tests/e2e/parabola_e2e.py" "$binary" --window-manager "$manager" \
+    --screenshot "$shots/$manager.png"
 done
-run "$root/tests/e2e/parabola_e2e.py" "$binary" --window-manager xfwm4 \
-  --screenshot "$(mktemp -d)/screenshot.png"
 # The icon on every window under xfwm4 too (ctest checks it under openbox).
 run "$root/tests/e2e/window_icon_e2e.py" "$binary" --window-manager xfwm4
+rm -rf "$shots"
+# The plot at the screen's corner keeps the marks of "Draw" when the info window is hidden and
+# shown far from it: under openbox a momentary report of the window's place at the corner was
+# once taken as an area it uncovered, about one round in fifteen; sixty rounds catch that.
+run "$root/tests/e2e/corner_repaint_e2e.py" "$binary" --window-manager openbox --rounds 60
 [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
 echo "window managers: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

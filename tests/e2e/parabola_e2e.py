@@ -192,7 +192,19 @@ class Session:
         d = self.desktop
         known = {w.wid for w in self.popups()}
         captions = menu_bar_items(d.screenshot(), main, plot)
-        if len(captions) != len(MENU_BAR):
+        # A window that covers part of the bar (a tall caption, as kwin_x11 draws, puts the
+        # entry window's frame over the bar's lower half) leaves the captions half seen.
+        bar = Rect(main.rect.x, main.rect.y, main.rect.width, plot.top - main.rect.y)
+        stack = d.stacking()
+
+        def above_main(w):
+            return w.wid in stack and main.wid in stack and stack.index(w.wid) > stack.index(
+                main.wid)
+
+        covered = any(d.frame(w).intersects(bar) and above_main(w)
+                      for w in d.windows_of(self.app.pid)
+                      if w.wid != main.wid and not w.override_redirect)
+        if covered or len(captions) != len(MENU_BAR):
             # Another window lies over the menu bar: a click on the main window's caption
             # brings it to the front, as no window owns another.
             frame = d.frame(main)
@@ -401,6 +413,7 @@ def run(binary, screenshot_path, scale, window_manager="openbox"):
             check_up_front(desktop, session, "Parabel", ours)
 
         # The About box, centred on the screen by its outer size.
+        trace = desktop.trace_top_levels()
         session.choose(main, plot, ["Help", "About Kurvix"])
         about = desktop.wait_for(lambda: session.top_level("About Kurvix"), "the About box", 10)
 
@@ -418,6 +431,8 @@ def run(binary, screenshot_path, scale, window_manager="openbox"):
         geometry.check("the About box", frame, Rect((SCREEN[0] - frame.width) // 2,
                                                      (SCREEN[1] - frame.height) // 2,
                                                      frame.width, frame.height))
+        # Shown there from the start: no jump.
+        trace.shown_in_one_place(about, "the About box")
 
         # "File" > "Exit".
         session.choose(main, plot, ["File", "Exit"])

@@ -8,7 +8,7 @@ activation by hide + show, and "File" > "Exit" with every kind of window open.
 Menu commands go through AT-SPI, as a screen reader gives them; the click on the main window
 is a real pointer click.
 
-    window_rules_e2e.py KURVIX_BINARY [--window-manager NAME]
+    window_rules_e2e.py KURVIX_BINARY [--window-manager NAME] [--about-by atspi|keyboard]
 """
 
 import argparse
@@ -38,6 +38,7 @@ IGNORED_HINTS = {
     "xfwm4": {"tool": set(), "About": {"CLOSE"}},
     "metacity": {"tool": set(), "About": set()},
     "mutter": {"tool": set(), "About": set()},
+    "kwin_x11": {"tool": {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}, "About": {"MINIMIZE"}},
 }
 
 
@@ -57,12 +58,16 @@ class Run:
                 return w
         return None
 
+    def shown(self, name, when):
+        """The window on the screen, waited for: the manager maps it on its own time."""
+        return self.desktop.wait_for(lambda: self.x_window(name), f'"{name}" on the screen {when}',
+                                     10)
+
     def command(self, path, opens=None):
         self.reader.menu_command(path)
         if opens:
             self.reader.wait_window(opens)
-            return self.desktop.wait_for(lambda: self.x_window(opens), f'"{opens}" on the screen',
-                                         5)
+            return self.shown(opens, "after " + " > ".join(path))
         return None
 
     def extents(self, window):
@@ -93,6 +98,20 @@ class Run:
             time.sleep(0.1)
         raise DesktopError(f'"{name}" did not settle in a framed place')
 
+    def frames_until_settled(self, window):
+        """Every frame the window is seen with, from now until it is the same twice in a row;
+        a window whose frame is not announced yet is not framed yet."""
+        seen = []
+        end = time.monotonic() + self.desktop.deadline.limit(5)
+        while time.monotonic() < end:
+            now = self.desktop.window(window.wid)
+            frame = self.desktop.frame(now) if now and self.extents(now) else None
+            if frame is not None:
+                if seen and seen[-1] == frame:
+                    return seen
+                seen.append(frame)
+        raise DesktopError(f'"{window.name}" did not settle in a framed place')
+
     def check_actions(self, manager, window, kind, wanted, unwanted):
         allowed = self.allowed(window)
         missing = wanted - allowed
@@ -106,10 +125,14 @@ class Run:
                               "against its hints")
 
 
-def run(binary, manager):
+def run(binary, manager, about_by="atspi"):
     """Checks each rule in turn; a broken rule does not hide the state of the others. Returns
     the failures."""
-    desktop = Desktop(Deadline(RUN_SECONDS), window_manager=manager)
+    try:
+        desktop = Desktop(Deadline(RUN_SECONDS), window_manager=manager)
+    except DesktopError as error:
+        print(f"FAILED ({manager}): {error}", file=sys.stderr)
+        return [str(error)]
     failures = []
 
     def rule(what, check):
@@ -174,20 +197,56 @@ def run(binary, manager):
             # The main window is in front now, or the check above says why not.
             for path, name in ((("Function", "Normal", "Parabel"), "Parabel"),
                                (("Function", "Parabel Info"), "Parabel Info")):
-                window = r.x_window(name)
+                window = r.shown(name, "before " + " > ".join(path))
                 r.command(path)
-                desktop.wait_for(lambda: desktop.active_window() == r.x_window(name).wid,
-                                 f'"{name}" to be active after {" > ".join(path)}', 5)
-                desktop.wait_for(lambda: r.stacking()[-1:] == [r.x_window(name).wid],
-                                 f'"{name}" on top after {" > ".join(path)}', 5)
-                expect(r.x_window(name).wid == window.wid, f'"{name}" is a new window')
+                # The hide unmaps the window and the show maps it again: until the manager has
+                # done so it is not on the screen, and the waits look again.
+                def active():
+                    again = r.x_window(name)
+                    return again is not None and desktop.active_window() == again.wid
+
+                def on_top():
+                    again = r.x_window(name)
+                    return again is not None and r.stacking()[-1:] == [again.wid]
+
+                desktop.wait_for(active, f'"{name}" on the screen and active after '
+                                 f'{" > ".join(path)}', 10)
+                desktop.wait_for(on_top, f'"{name}" on top after {" > ".join(path)}', 10)
+                again = r.shown(name, "after " + " > ".join(path))
+                expect(again.wid == window.wid, f'"{name}" is a new window')
             print(f"{manager}: hide + show brings the entry window and the info window to the "
                   "front, active")
 
         def about_box():
-            # Centred by its outer size, no caption buttons.
-            r.command(("Help", "About Kurvix"), opens="About Kurvix")
+            # Centred by its outer size from the first sight of it on (no jump), no caption
+            # buttons.
+            trace = desktop.trace_top_levels()
+            if about_by == "keyboard":
+                # The main window active, Alt takes the keyboard to the menu bar: "File", right
+                # to "Function", "Help", down into its menu, Enter on "About Kurvix".
+                top = r.extents(main)[2]
+                desktop.click(m.x + m.width // 3, m.y + max(top // 2, 3))
+                desktop.wait_for(lambda: desktop.active_window() == main.wid,
+                                 "the main window to be active", 10)
+                desktop.key("alt")
+                desktop.key("Right")
+                desktop.key("Right")
+                desktop.key("Down")
+                desktop.wait_for(lambda: any(w.override_redirect
+                                             for w in desktop.windows_of(r.app.pid)),
+                                 'the "Help" menu to open', 10)
+                desktop.key("Return")
+            else:
+                r.reader.menu_command(("Help", "About Kurvix"))
+            seen = desktop.wait_for(lambda: r.x_window("About Kurvix"), "the About box", 10)
+            frames = r.frames_until_settled(seen)
             about, a = r.settled_frame("About Kurvix")
+            off = [f for f in frames
+                   if (f.x, f.y) != ((SCREEN[0] - f.width) // 2, (SCREEN[1] - f.height) // 2)]
+            expect(not off, f"the About box was seen at {off} before it settled at {a}")
+            # Where the server had the outer window from its mapping on, moments included.
+            print(f"{manager}: the About box's outer window was shown at "
+                  f"{trace.shown_in_one_place(about, 'the About box')} only")
             r.check_actions(manager, about, "About", set(),
                             {"CLOSE", "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
             expect((a.x, a.y) == ((SCREEN[0] - a.width) // 2, (SCREEN[1] - a.height) // 2),
@@ -223,10 +282,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("binary")
     parser.add_argument("--window-manager", default="openbox", choices=sorted(WINDOW_MANAGERS))
+    parser.add_argument("--about-by", default="atspi", choices=("atspi", "keyboard"),
+                        help="how the About box is opened: by its accessible action or by keys")
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     started = time.monotonic()
-    failures = run(os.path.abspath(args.binary), args.window_manager)
+    failures = run(os.path.abspath(args.binary), args.window_manager, args.about_by)
     if failures:
         print(f"{len(failures)} window rules broken under {args.window_manager}",
               file=sys.stderr)

@@ -29,6 +29,9 @@ WINDOW_MANAGERS = {
     "metacity": ["metacity", "--no-composite", "--sm-disable"],
     # GNOME's manager in its X11 mode, with a session bus of its own for its settings.
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+    # KDE Plasma's manager on X11, without compositing, with a session bus of its own.
+    "kwin_x11": ["env", "KWIN_COMPOSE=N", "QT_QPA_PLATFORM=xcb", "dbus-run-session", "--",
+                 "kwin_x11", "--replace"],
 }
 
 
@@ -106,6 +109,10 @@ class Rect:
 
     def contains(self, px, py):
         return self.x <= px < self.x + self.width and self.y <= py < self.y + self.height
+
+    def intersects(self, other):
+        return (self.x < other.x + other.width and other.x < self.x + self.width and
+                self.y < other.y + other.height and other.y < self.y + self.height)
 
     def union(self, other):
         x = min(self.x, other.x)
@@ -212,14 +219,35 @@ class Desktop:
         # The window manager is ready once it names itself on the root window.
         self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
-                      f"{self.window_manager} to manage the screen", 10)
+                      f"{self.window_manager} to name itself on the screen", 10)
+        # Some managers (kwin_x11) name themselves before they take over new windows, and
+        # frame them before their frame style is loaded: a window mapped in between would be
+        # shown unmanaged or without a caption. A probe window shows when the manager manages
+        # and frames: it is in the manager's client list with a caption announced.
+        probe = self.start(["xmessage", "-name", "kurvix-probe", "probe"], quiet=True)
 
-    def start(self, argv, quiet=False, extra_env=None):
+        def probe_managed():
+            out = self.run(["xdotool", "search", "--classname", "kurvix-probe"], check=False)
+            listed = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
+            ids = {int(n, 16) for n in re.findall(r"0x[0-9a-f]+", listed)}
+            for wid in (int(line) for line in out.split() if int(line) in ids):
+                extents = self.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
+                numbers = re.findall(r"\d+", extents.split("=")[-1]) if "=" in extents else []
+                if len(numbers) == 4 and int(numbers[2]) > 0:
+                    return True
+            return False
+
+        self.wait_for(probe_managed, f"{self.window_manager} to manage a new window", 30)
+        probe.terminate()
+        probe.wait(timeout=self.deadline.limit(5))
+        self.processes.remove(probe)
+
+    def start(self, argv, quiet=False, extra_env=None, stdout=None):
         env = dict(self.env)
         env.update(extra_env or {})
         process = subprocess.Popen(argv, env=env, start_new_session=True,
                                    preexec_fn=_end_with_parent,
-                                   stdout=subprocess.DEVNULL if quiet else None,
+                                   stdout=subprocess.DEVNULL if quiet else stdout,
                                    stderr=subprocess.DEVNULL if quiet else None)
         self.processes.append(process)
         return process
@@ -310,6 +338,22 @@ class Desktop:
         out = self.run(["xdotool", "getactivewindow"], check=False).strip()
         return int(out) if out.isdigit() else None
 
+    def outermost(self, wid):
+        """The child of the root window that holds wid: the manager's frame, or wid itself."""
+        for _ in range(16):
+            out = self.run(["xwininfo", "-tree", "-id", str(wid)], check=False)
+            root = re.search(r"Root window id: (0x[0-9a-f]+)", out)
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", out)
+            if not root or not parent or parent.group(1) == root.group(1):
+                return wid
+            wid = int(parent.group(1), 16)
+        return wid
+
+    def trace_top_levels(self):
+        """Starts recording where the windows on the root are mapped and moved; read it with
+        TopLevelTrace.places."""
+        return TopLevelTrace(self)
+
     # --- screen and input ------------------------------------------------------------------
 
     def screenshot(self):
@@ -338,3 +382,64 @@ class Desktop:
 
     def clipboard(self):
         return self.run(["xclip", "-o", "-selection", "clipboard"], check=False, timeout=5)
+
+
+class TopLevelTrace:
+    """The X server's own account (xev on the root window) of the root's children being mapped
+    and moved: what the user saw of a window's places, moments included."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.log = tempfile.NamedTemporaryFile(prefix="kurvix-xev-", dir=desktop.runtime_dir,
+                                               delete=False)
+        self.process = desktop.start(["stdbuf", "-oL", "xev", "-root", "-event", "substructure",
+                                      "-event", "property"], quiet=False, stdout=self.log)
+
+        # xev watches once it reports a change of a property on the root window.
+        def watching():
+            desktop.run(["xprop", "-root", "-f", "KURVIX_TRACE_MARK", "8s", "-set",
+                         "KURVIX_TRACE_MARK", "1"], check=False)
+            with open(self.log.name, encoding="utf-8", errors="replace") as log:
+                return "KURVIX_TRACE_MARK" in log.read()
+
+        desktop.wait_for(watching, "xev to watch the root window", 10, interval=0.1)
+
+    def places(self, wid):
+        """The places of window wid from its (last) mapping on: [Rect, ...], as the server
+        moved it while it was on the screen."""
+        with open(self.log.name, encoding="utf-8", errors="replace") as log:
+            text = log.read()
+        records = re.split(r"\n(?=\S)", text)
+        places = []
+        mapped = False
+        last = None
+        target = f"window {wid:#x},"
+        for record in records:
+            if target not in record.split("\n", 1)[-1]:
+                continue
+            where = re.search(r"\((-?\d+),(-?\d+)\), width (\d+), height (\d+)", record)
+            if record.startswith(("ConfigureNotify", "CreateNotify")) and where:
+                last = Rect(*(int(n) for n in where.groups()))
+                if mapped:
+                    places.append(last)
+            elif record.startswith("MapNotify"):
+                mapped = True
+                places = [last] if last else []
+            elif record.startswith("UnmapNotify"):
+                mapped = False
+        return places
+
+    def shown_in_one_place(self, window, what):
+        """The one place where the outer window of window was shown from its mapping on;
+        raises DesktopError when it was shown in more (a jump). A frame smaller than the window
+        (kwin_x11 maps its frame a pixel square in the screen's corner, then sizes and places
+        it) shows nothing of it; one the size of the window where the window stays (mutter maps
+        its frame so before it adds the caption around) shows it in its place."""
+        outer = self.desktop.outermost(window.wid)
+        client = self.desktop.window(window.wid).rect
+        shown = [p for p in self.places(outer)
+                 if p.width >= client.width and p.height >= client.height]
+        expect(shown and all(p in (shown[-1], client) for p in shown),
+               f"{what}'s outer window was shown at {shown}, its client area is {client} "
+               "(a jump)")
+        return shown[-1]

@@ -72,3 +72,26 @@ TEST_F(DevicePixelTest, TheWindowShowsTheSurfacePixelForPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bar's bottom line runs at one height under the captions and beside them: a bar taller
+// than Qt lays its captions out for draws it lower beside them, a broken line.
+TEST_F(DevicePixelTest, TheMenuBarsBottomLineIsUnbroken) {
+    Start();
+    Flush();
+    const QImage shown = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = Form1->devicePixelRatioF();
+    const int top = int(std::lround(Form1->Surface().y() * ratio));
+    const QRect file = Form1->MainMenu1->actionGeometry(Form1->File1->menuAction());
+    // Just inside the caption's cell, clear of its text; and right of all captions.
+    const int under = int(std::lround((file.left() + 1) * ratio));
+    const int beside = shown.width() - 3;
+    const int from = int(std::lround((file.bottom() - 3) * ratio));
+    for (int y = from; y < top; ++y) {
+        EXPECT_EQ(shown.pixel(under, y) & 0xFFFFFFu, shown.pixel(beside, y) & 0xFFFFFFu)
+            << "device row " << y << " of the bar's " << top;
+    }
+}
+
+}  // namespace

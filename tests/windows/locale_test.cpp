@@ -1,7 +1,9 @@
 // The root report under locales whose decimal point is not ".": the program takes its locale
-// from the environment at start-up, as every Qt program does, and its numbers must not care.
+// from the environment at start-up, as every Qt program does on POSIX systems (on Windows from
+// the user's settings), and its numbers must not care.
 
 #include <QAction>
+#include <QtGlobal>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -15,25 +17,43 @@ using namespace kurvix;
 
 namespace {
 
-class RootReportUnderLocale : public ProgramTest,
-                              public ::testing::WithParamInterface<const char*> {
+// One locale by the names of both systems.
+struct LocaleCase {
+    const char* posix;
+    const char* windows;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.posix;
+}
+
+// Enters the locale as the program would get it: on POSIX systems from the environment; the C
+// library of Windows reads no environment for it, so it is named there.
+const char* EnterLocale(const LocaleCase& c) {
+#ifdef _WIN32
+    return std::setlocale(LC_ALL, c.windows);
+#else
+    qputenv("LC_ALL", c.posix);
+    return std::setlocale(LC_ALL, "");
+#endif
+}
+
+class RootReportUnderLocale : public ProgramTest, public ::testing::WithParamInterface<LocaleCase> {
   protected:
     void SetUp() override {
-        // As at start-up: the locale comes from the environment.
-        setenv("LC_ALL", GetParam(), 1);
-        if (std::setlocale(LC_ALL, "") == nullptr) {
-            unsetenv("LC_ALL");
+        if (EnterLocale(GetParam()) == nullptr) {
+            qunsetenv("LC_ALL");
             // The locale test step makes the locales first and asks for them.
             if (std::getenv("KURVIX_REQUIRE_LOCALES") != nullptr)
-                FAIL() << GetParam() << " is not installed";
-            GTEST_SKIP() << GetParam() << " is not installed";
+                FAIL() << GetParam().posix << " is not installed";
+            GTEST_SKIP() << GetParam().posix << " is not installed";
         }
         ASSERT_STRNE(std::localeconv()->decimal_point, ".") << "the locale is in effect";
         ProgramTest::SetUp();
     }
     void TearDown() override {
         ProgramTest::TearDown();
-        unsetenv("LC_ALL");
+        qunsetenv("LC_ALL");
         std::setlocale(LC_ALL, "C");
     }
 };
@@ -52,7 +72,10 @@ TEST_P(RootReportUnderLocale, WritesAsciiDigitsAndPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, RootReportUnderLocale,
-                         ::testing::Values("de_DE.UTF-8", "ps_AF.UTF-8"),
-                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
+                         ::testing::Values(LocaleCase{"de_DE.UTF-8", "German_Germany"},
+                                           LocaleCase{"ps_AF.UTF-8", "Pashto_Afghanistan"}),
+                         [](const auto& info) {
+                             return std::string(info.param.posix).substr(0, 5);
+                         });
 
 }  // namespace

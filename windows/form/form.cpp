@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -25,15 +26,24 @@ Qt::WindowFlags FlagsFor(TFormBorderStyle style) {
     switch (style) {
         case TFormBorderStyle::bsSizeable:
             return Qt::Window;
+        // Windows gives a window a sizing frame unless it is told the size is fixed (the hint
+        // means nothing elsewhere).
         case TFormBorderStyle::bsToolWindow:
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
         case TFormBorderStyle::bsSizeToolWin:
             return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint;
         case TFormBorderStyle::bsDialog:
-            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint;
     }
     return Qt::Window;
 }
+
+// How often, and how far apart, a window's place is looked at again until the X server has it.
+constexpr int kSettleChecks = 100;
+constexpr int kSettleCheckMs = 20;
 
 // The outer corner that centres a window of `outer` size on `area`, kept on the screen.
 QPoint CentredCorner(const QRect& area, QSize outer) {
@@ -89,12 +99,17 @@ void TForm::ShowForm() {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
+        const bool placedByProgram = testAttribute(Qt::WA_Moved);
+        const QPoint outer = OuterPosition();
         PutOnTop();
         shownBefore_ = true;
         // Some managers (metacity, mutter) announce an empty frame for a window before it is
         // mapped: once it is framed, it is centred by the frame it really has.
         if (firstShowing && position_ == TPosition::poScreenCenter) {
             CentreByFinalFrame();
+        } else if (firstShowing && placedByProgram && firstFrameGuessed_ &&
+                   !kurvix::PlacesUnreported()) {
+            HoldOuterPlace(outer);
         } else if (firstShowing && kurvix::PlacesUnreported()) {
             // Where the manager really put it, as for the main window.
             kurvix::WaitUntilPlaced(*this);
@@ -264,10 +279,15 @@ bool TForm::FixedSize() const {
            borderStyle_ == TFormBorderStyle::bsDialog;
 }
 
-int TForm::MenuHeight(int width) const {
+int TForm::BarHeight(int width) const {
     if (!menu_) return 0;
     const int hinted = menu_->heightForWidth(width);
-    const int height = hinted > 0 ? hinted : menu_->sizeHint().height();
+    return hinted > 0 ? hinted : menu_->sizeHint().height();
+}
+
+int TForm::MenuHeight(int width) const {
+    if (!menu_) return 0;
+    const int height = BarHeight(width);
     // The client area below the bar starts on a whole device pixel, so that a surface drawn
     // in device pixels lands on them exactly at any scale factor.
     const qreal ratio = devicePixelRatioF();
@@ -285,6 +305,9 @@ QSize TForm::FrameExtra() {
 
 QMargins TForm::FrameMargins() {
     if (OnScreenOnce()) {
+        // The manager's word first: Qt may have measured the frame before the manager had
+        // sized it (kwin_x11) and keep that.
+        if (const std::optional<QMargins> shown = kurvix::ShownFrame(*this)) return *shown;
         const QRect outer = frameGeometry();
         const QRect inner = geometry();
         return {inner.left() - outer.left(), inner.top() - outer.top(),
@@ -297,7 +320,7 @@ QMargins TForm::FrameMargins() {
 }
 
 QRect TForm::OuterRect() {
-    if (OnScreenOnce()) return frameGeometry();
+    if (OnScreenOnce()) return geometry().marginsAdded(FrameMargins());
     return geometry().marginsAdded(FrameMargins());
 }
 
@@ -318,6 +341,14 @@ void TForm::KnowFirstFrame() {
     // From here on the native window exists, so positions given to it are its client area's.
     winId();
     firstFrame_ = kurvix::AnnouncedFirstFrame(*this);
+    const std::optional<QMargins> last = kurvix::LastGivenFrame();
+    if (!firstFrame_ || (firstFrame_->isNull() && last)) {
+        // A manager that frames a window only once it is mapped (kwin_x11), or announces an
+        // empty frame before (metacity, mutter), most likely frames it as it framed the last
+        // one; the place is held once the real frame is known.
+        firstFrame_ = last;
+        firstFrameGuessed_ = true;
+    }
     // A designed outer size and a place given before are kept with the frame now known.
     if (!designedOuter_.isEmpty()) ApplyOuterSize(designedOuter_);
     if (testAttribute(Qt::WA_Moved)) MoveOuterTo(outer);
@@ -360,6 +391,14 @@ void TForm::CentreByFinalFrame() {
     if (client != geometry().topLeft()) MoveClientTo(client);
 }
 
+void TForm::HoldOuterPlace(QPoint outer) {
+    // The frame's corner where the program put it, with the frame the window really got.
+    const std::optional<QMargins> frame = kurvix::FinalFrame(*this);
+    if (!frame) return;
+    const QPoint client = outer + QPoint(frame->left(), frame->top());
+    if (client != geometry().topLeft()) MoveClientTo(client);
+}
+
 void TForm::ResizeClient(int clientWidth, int clientHeight) {
     const QSize size(std::max(clientWidth, 1), std::max(clientHeight, 0) + MenuHeight(clientWidth));
     if (FixedSize()) {
@@ -373,7 +412,10 @@ void TForm::ResizeClient(int clientWidth, int clientHeight) {
 
 void TForm::LayoutClient() {
     const int menuHeight = MenuHeight(width());
-    if (menu_) menu_->setGeometry(0, 0, width(), menuHeight);
+    // The bar keeps the height Qt lays its captions out for: taller, it would draw its bottom
+    // line lower than under the captions, a broken line at a fractional scale factor. The rest
+    // down to the client area is the window's background.
+    if (menu_) menu_->setGeometry(0, 0, width(), std::min(menuHeight, BarHeight(width())));
     client_->setGeometry(0, menuHeight, width(), std::max(height() - menuHeight, 0));
 }
 
@@ -385,7 +427,19 @@ void TForm::PlaceAtFirstShowing() {
 }
 
 void TForm::FrameChanged() {
-    stacking_.FrameChanged(frameGeometry());
+    // A place the X server does not show the window at is a momentary report: openbox hands a
+    // window it hides back to the screen's corner for a moment, and the report comes in after
+    // the window is shown again. What a window uncovered is reckoned from real places only;
+    // until the place is real it is looked at again, a moment at most.
+    if (!kurvix::PlaceSettled(*this)) {
+        if (isVisible() && settleChecks_ < kSettleChecks) {
+            ++settleChecks_;
+            QTimer::singleShot(kSettleCheckMs, this, [this] { FrameChanged(); });
+        }
+        return;
+    }
+    settleChecks_ = 0;
+    stacking_.FrameChanged(OnScreenOnce() ? OuterRect() : frameGeometry());
 }
 
 void TForm::Activated() {

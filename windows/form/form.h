@@ -109,6 +109,7 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     void PutOnTop();
     bool FixedSize() const;
     int MenuHeight(int width) const;
+    int BarHeight(int width) const;
     QSize FrameExtra();
     // The frame around the client area: the window system's while the window is or was on the
     // screen; before its first showing, the one the window manager announces for it.
@@ -133,6 +134,7 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     void PlaceAtFirstShowing();
     // Centres a window shown for the first time by the frame the manager has given it.
     void CentreByFinalFrame();
+    void HoldOuterPlace(QPoint outer);
     void FitDesignedOuterSize();
     void ApplyOuterSize(QSize outer);
     void FrameChanged();
@@ -151,6 +153,8 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     std::function<bool()> closeHook_;
     bool firstFrameAsked_ = false;
     std::optional<QMargins> firstFrame_;  // announced before the first showing
+    int settleChecks_ = 0;                // looks again at a place the server does not have
+    bool firstFrameGuessed_ = false;      // not announced: taken from a window framed before
     kurvix::StackEntry stacking_{*this};
     QSize designedOuter_;               // the outer size to give the window once its frame is known
     std::optional<QFont> pendingFont_;  // the window font until the first showing

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QSize>
 #include <QThread>
 #include <QWidget>
 #include <cmath>
@@ -122,6 +123,14 @@ std::optional<QMargins> AnnouncedFrameExtents(QWidget* window, int waitMs) {
                     ToProgramPixels(found->bottom(), ratio));
 }
 
+bool ManagerAnnouncesFrames(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId()) return false;
+    const std::optional<xcb_window_t> root =
+        RootOf(connection, xcb_window_t(window->internalWinId()));
+    return root && ManagerSupports(connection, *root, FrameExtentsAtom(connection));
+}
+
 std::optional<QPoint> ServerClientOrigin(QWidget* window) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window->internalWinId()) return std::nullopt;
@@ -133,6 +142,35 @@ std::optional<QPoint> ServerClientOrigin(QWidget* window) {
     if (!reply) return std::nullopt;
     const qreal ratio = window->devicePixelRatioF();
     return QPoint(ToProgramPixels(reply->dst_x, ratio), ToProgramPixels(reply->dst_y, ratio));
+}
+
+std::optional<bool> ServerViewable(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId()) return std::nullopt;
+    const ReplyPtr<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window->internalWinId())),
+        nullptr));
+    if (!reply) return std::nullopt;
+    return reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::optional<QSize> ServerOuterSize(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId()) return std::nullopt;
+    xcb_window_t outer = xcb_window_t(window->internalWinId());
+    // Up the tree to the child of the root: the manager's frame, or the window itself.
+    for (int depth = 0; depth < 16; ++depth) {
+        const ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), nullptr));
+        if (!tree) return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+        outer = tree->parent;
+    }
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outer), nullptr));
+    if (!geometry) return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    return QSize(ToProgramPixels(geometry->width, ratio), ToProgramPixels(geometry->height, ratio));
 }
 
 bool ConfigureAsIs(QWidget* window) {

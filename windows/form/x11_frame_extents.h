@@ -9,6 +9,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QSize>
 #include <optional>
 
 class QWidget;
@@ -19,8 +20,19 @@ namespace kurvix {
 // is announced yet, asks the manager and waits up to `waitMs` for the answer.
 std::optional<QMargins> AnnouncedFrameExtents(QWidget* window, int waitMs);
 
+// Whether the running manager says it announces the frames it gives windows: then a window it
+// has framed and placed has its frame announced.
+bool ManagerAnnouncesFrames(QWidget* window);
+
 // The top-left corner of the client area of `window` on the screen, as the X server has it now.
 std::optional<QPoint> ServerClientOrigin(QWidget* window);
+
+// Whether the X server shows `window` now (mapped, and every window that holds it too).
+std::optional<bool> ServerViewable(QWidget* window);
+
+// The size of the outermost window that holds `window` (the manager's frame, or the window
+// itself when it has none), as the X server has it now.
+std::optional<QSize> ServerOuterSize(QWidget* window);
 
 // Sends the X server a request about `window` that changes nothing (its border width stays 0).
 // A manager that places windows without telling the server (weston's XWayland) brings the

@@ -20,6 +20,7 @@ constexpr int kPlacementWaitMs = 2000;
 constexpr int kUnreportedPlaceMs = 250;
 
 bool placesUnreported = false;
+std::optional<QMargins> lastGivenFrame;
 
 // One short turn of the wait for the window system: its events are handled as soon as they
 // come, the user's are not; after 2 ms without any the turn ends anyway.
@@ -71,8 +72,26 @@ std::optional<QMargins> AnnouncedFirstFrame(QWidget& window) {
     return AnnouncedFrameExtents(&window, kManagerAnswerMs);
 }
 
+std::optional<QMargins> ShownFrame(QWidget& window) {
+    return AnnouncedFrameExtents(&window, 0);
+}
+
+std::optional<QMargins> LastGivenFrame() {
+    return lastGivenFrame;
+}
+
 bool PlacesUnreported() {
     return placesUnreported;
+}
+
+bool PlaceSettled(QWidget& window) {
+    const std::optional<QPoint> origin = ServerClientOrigin(&window);
+    if (!origin) return true;
+    if (!ServerViewable(&window).value_or(true)) return false;
+    // At a fractional device pixel ratio the two roundings may differ by a pixel.
+    const int slack = window.devicePixelRatioF() == 1.0 ? 0 : 1;
+    const QPoint offset = *origin - window.geometry().topLeft();
+    return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
 }
 
 void WaitUntilPlaced(QWidget& window) {
@@ -92,11 +111,34 @@ void WaitUntilPlaced(QWidget& window) {
         const QWindow* native = window.windowHandle();
         return native && native->isExposed();
     };
+    // kwin_x11 maps its frame at one pixel square in the corner of the screen, with the window
+    // in it on the screen, and only then sizes and places it: a window is placed once what
+    // holds it is as large as the window. A manager that announces frames does so once it has
+    // framed the window.
+    const bool framesAnnounced = ManagerAnnouncesFrames(&window);
+    // Under load it may also announce the frame before it has put the window into it.
+    const auto held = [&window](const QMargins& frame) {
+        const std::optional<QSize> outer = ServerOuterSize(&window);
+        // At a fractional device pixel ratio each side is rounded on its own.
+        const int slack = window.devicePixelRatioF() == 1.0 ? 0 : 2;
+        return !outer ||
+               (outer->width() + slack >= window.width() + frame.left() + frame.right() &&
+                outer->height() + slack >= window.height() + frame.top() + frame.bottom());
+    };
     const auto placed = [&] {
-        // Asked in this order, a window not on the screen yet costs no round trip to the server.
-        if (!exposed() || !there()) return false;
+        // Asked in this order, a window not on the screen yet costs no round trip to the
+        // server; and the place is compared once the frame holds the window, as the manager
+        // may move it between two questions.
+        if (!exposed()) return false;
         const std::optional<QMargins> frame = AnnouncedFrameExtents(&window, 0);
-        return !frame || *frame == ToolkitFrame(window);
+        if (!held(frame.value_or(QMargins())) || !there()) return false;
+        if (!frame) return !framesAnnounced;
+        // Qt learns the frame a moment later, if at all (kwin_x11: never); the form itself
+        // reads the announced frame.
+        const QMargins toolkit = ToolkitFrame(window);
+        if (*frame != toolkit && !toolkit.isNull()) return false;
+        if (!frame->isNull()) lastGivenFrame = frame;
+        return true;
     };
     // Managers that report a place do so before the window is on the screen; one that still
     // has not a moment later will not.
@@ -126,6 +168,7 @@ std::optional<QMargins> FinalFrame(QWidget& window) {
         if (waited.elapsed() >= kManagerAnswerMs) return std::nullopt;
         LetWindowSystemAnswer();
     }
+    lastGivenFrame = frame;
     return frame;
 }
 

@@ -19,6 +19,18 @@ namespace kurvix {
 // window and not be on the screen yet; asks the manager and waits a moment for the answer.
 std::optional<QMargins> AnnouncedFirstFrame(QWidget& window);
 
+// The frame the manager gave the last window of ours it framed: the best guess for the next
+// one when the manager announces a frame only once it has mapped the window.
+std::optional<QMargins> LastGivenFrame();
+
+// The frame the manager announces for `window`, on the screen, now; none when not on X11 or
+// when none is announced.
+std::optional<QMargins> ShownFrame(QWidget& window);
+
+// Whether the X server shows `window` where the toolkit has it: a place reported while the
+// server does not is a momentary one. Always so when not on X11.
+bool PlaceSettled(QWidget& window);
+
 // Set once a manager has placed a window without reporting where (weston's XWayland). Such a
 // manager takes a new window's place only from its creation, so no native window is made
 // before the first showing, when its place is known.
@@ -36,6 +48,15 @@ std::optional<QMargins> FinalFrame(QWidget& window);
 
 inline std::optional<QMargins> AnnouncedFirstFrame(QWidget&) {
     return std::nullopt;
+}
+inline std::optional<QMargins> LastGivenFrame() {
+    return std::nullopt;
+}
+inline std::optional<QMargins> ShownFrame(QWidget&) {
+    return std::nullopt;
+}
+inline bool PlaceSettled(QWidget&) {
+    return true;
 }
 inline bool PlacesUnreported() {
     return false;

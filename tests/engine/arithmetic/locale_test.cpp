@@ -16,14 +16,32 @@
 namespace kurvix {
 namespace {
 
-class ConversionsUnderLocale : public ::testing::TestWithParam<const char*> {
+// One locale by the names of both systems: Windows' C library knows no POSIX names.
+struct LocaleCase {
+    const char* posix;
+    const char* windows;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.posix;
+}
+
+const char* NameHere(const LocaleCase& c) {
+#ifdef _WIN32
+    return c.windows;
+#else
+    return c.posix;
+#endif
+}
+
+class ConversionsUnderLocale : public ::testing::TestWithParam<LocaleCase> {
   protected:
     void SetUp() override {
-        if (std::setlocale(LC_ALL, GetParam()) == nullptr) {
+        if (std::setlocale(LC_ALL, NameHere(GetParam())) == nullptr) {
             // The locale test step makes the locales first and asks for them.
             if (std::getenv("KURVIX_REQUIRE_LOCALES") != nullptr)
-                FAIL() << GetParam() << " is not installed";
-            GTEST_SKIP() << GetParam() << " is not installed";
+                FAIL() << NameHere(GetParam()) << " is not installed";
+            GTEST_SKIP() << NameHere(GetParam()) << " is not installed";
         }
         ASSERT_STRNE(std::localeconv()->decimal_point, ".") << "the locale is in effect";
     }
@@ -62,8 +80,11 @@ TEST_P(ConversionsUnderLocale, DecimalConversionsAreThoseOfTheCLocale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ConversionsUnderLocale,
-                         ::testing::Values("de_DE.UTF-8", "ps_AF.UTF-8"),
-                         [](const auto& info) { return std::string(info.param).substr(0, 5); });
+                         ::testing::Values(LocaleCase{"de_DE.UTF-8", "German_Germany"},
+                                           LocaleCase{"ps_AF.UTF-8", "Pashto_Afghanistan"}),
+                         [](const auto& info) {
+                             return std::string(info.param.posix).substr(0, 5);
+                         });
 
 }  // namespace
 }  // namespace kurvix

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Makes what a Windows user downloads from a MinGW-w64 build of the desktop program: the
+# installer (NSIS, 64-bit) and a portable zip with the same files.
+#   package.sh BUILD OUT   BUILD has app/kurvix.exe and tools/kurvix-render.exe; writes
+#                          OUT/kurvix-VERSION-setup.exe and OUT/kurvix-VERSION-windows-x86_64.zip
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$1
+mkdir -p "$2"
+out=$(realpath "$2")
+build=$(realpath "$build")
+"$root/scripts/install-deps.sh" packages nsis zip binutils-mingw-w64-x86-64 >&2
+
+version=$(sed -nE 's/^project\(Kurvix VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
+[[ -n $version ]] || { echo "package.sh: no version in CMakeLists.txt" >&2; exit 1; }
+stage=$out/stage/Kurvix
+rm -rf "$out/stage"
+mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/kurvix.exe" "$build/app/kurvix.exe"
+x86_64-w64-mingw32-strip -o "$stage/kurvix-render.exe" "$build/tools/kurvix-render.exe"
+# The licence's own text; the tree names it in every file's header.
+if [[ -f $root/LICENSE ]]; then
+  cp "$root/LICENSE" "$stage/LICENSE.txt"
+else
+  cp /usr/share/common-licenses/GPL-3 "$stage/LICENSE.txt"
+fi
+cp "$root/README.md" "$stage/README.md"
+
+setup=$out/kurvix-$version-setup.exe
+zip=$out/kurvix-$version-windows-x86_64.zip
+rm -f "$setup" "$zip"
+makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$setup" "$here/kurvix.nsi" >&2
+# The same files in a folder of their own, with fixed dates so that the same build gives the
+# same bytes.
+touch -d '2000-01-01 00:00:00 UTC' "$stage" "$stage"/*
+(cd "$out/stage" && zip -q -X -r "$zip" Kurvix)
+rm -rf "$out/stage"
+echo "$setup"
+echo "$zip"

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Installs the Windows installer silently under Wine, starts the installed program from the
+# Start-menu entry's target, uninstalls it and looks that nothing is left; then does the same
+# with the portable zip's programs, unpacked anywhere.
+#   windows-install-check.sh SETUP ZIP WORK   WORK keeps the Wine prefix, logs and screenshots
+#   KURVIX_CHECK_COUNTS                      file that gets one line "PASSED FAILED"
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+setup=$(realpath "$1")
+zip=$(realpath "$2")
+mkdir -p "$3"
+work=$(realpath "$3")
+log=$work/install.log
+: >"$log"
+passed=0
+failed=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@" >>"$log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "windows-install: FAILED: $what (see $log)"
+  fi
+}
+
+# shellcheck source=scripts/cross/wine-session.sh
+source "$here/wine-session.sh"
+trap wine_session_stop EXIT
+wine_session_start "$work/wine" "$log" || exit 1
+drive_c=$work/wine/drive_c
+dir="$drive_c/Program Files/Kurvix"
+link="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kurvix.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kurvix'
+
+# Starts a Windows program of the desktop, waits for its main window, takes its picture and
+# closes it as a person would (Alt+F4): the program must end by itself.
+run_desktop() {  # run_desktop PROGRAM SCREENSHOT
+  wine_run "$1" >>"$log" 2>&1 &
+  local program=$! window
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kurvix$' | head -n 1)
+  [[ -n $window ]] || { echo "no window named Kurvix"; kill "$program"; return 1; }
+  # Its first painting is done once the event queue is empty; a second search waits for that.
+  xdotool search --sync --onlyvisible --name '^Kurvix$' >/dev/null
+  import -window root "$2"
+  # The new main window is the one in front, with the keyboard.
+  xdotool key --clearmodifiers alt+F4
+  timeout 60 tail --pid="$program" -f /dev/null ||
+    { echo "the program did not end"; kill "$program"; return 1; }
+  wait "$program"
+}
+
+# The installer is an NSIS one: /S installs without asking; it returns when done.
+check "the installer runs silently" wine_run "$setup" /S
+for file in kurvix.exe kurvix-render.exe LICENSE.txt README.md uninstall.exe; do
+  check "$file installed" test -f "$dir/$file"
+done
+check "a Start-menu entry" test -f "$link"
+target=$(python3 "$here/lnk-target.py" "$link" 2>>"$log")
+check "the Start-menu entry starts kurvix.exe ($target)" \
+  test "$target" = 'C:\Program Files\Kurvix\kurvix.exe'
+check "an uninstall entry" wine_run reg query "$key" /v UninstallString
+check "the installed program starts and ends" run_desktop "$target" "$work/installed.png"
+check "the installed kurvix-render writes a PNG file" \
+  wine_run "$dir/kurvix-render.exe" --figure parabola --field 1 --field -3 --field 2 \
+  --size 320x240 --png 'C:\users\Public\parabola.png'
+check "the PNG file is there" test -s "$drive_c/users/Public/parabola.png"
+
+check "the uninstaller runs silently" wine_run "$dir/uninstall.exe" /S
+# The uninstaller goes on from a copy of itself in the temporary folder: wait for its end, which
+# takes the folder away (or, failing, for a minute).
+for _ in $(seq 300); do
+  [[ -e $dir ]] || break
+  sleep 0.2
+done
+check "the program's folder is gone" test ! -e "$dir"
+check "the Start-menu entry is gone" test ! -e "$link"
+no_key() { ! wine_run reg query "$key"; }
+check "the uninstall entry is gone" no_key
+
+# The zip: the same programs, run from wherever it is unpacked.
+rm -rf "$drive_c/portable"
+check "the zip unpacks" unzip -q "$zip" -d "$drive_c/portable"
+check "the portable program starts and ends" \
+  run_desktop "$drive_c/portable/Kurvix/kurvix.exe" "$work/portable.png"
+check "the portable kurvix-render prints its scene" \
+  wine_run "$drive_c/portable/Kurvix/kurvix-render.exe" --figure ellipse --field 3 --field 2 --ops
+
+echo "windows-install: $passed passed, $failed failed"
+[[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
+[[ $failed -eq 0 ]]
