@@ -177,6 +177,15 @@ constexpr std::array kOptions{
                      parse.options.batchPath = value;
                      return std::string();
                  }},
+    RenderOption{"--jobs", "", "N",
+                 "with --batch: draw up to N scenes at once (default: one for each processor; "
+                 "1: one after the other); what is printed and written is the same for any N",
+                 false,
+                 [](RenderParse& parse, const std::string& value) {
+                     if (!ParsePositive(value, parse.options.jobs))
+                         return "--jobs takes a positive whole number, not '" + value + "'";
+                     return std::string();
+                 }},
     RenderOption{"--help", "-h", "", "print this help and exit", false,
                  [](RenderParse& parse, const std::string&) {
                      parse.options.help = true;
@@ -290,6 +299,7 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
         return std::nullopt;
     };
     if (args.empty()) return fail("nothing to do: give --figure FIGURE or --batch FILE");
+    bool otherThanBatch = false;  // an option read that a batch run does not take
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // --name=value; a short option has no such form.
@@ -316,6 +326,9 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
         }
         if (std::string fault = option->take(parse, value); !fault.empty())
             return fail(std::move(fault));
+        otherThanBatch = otherThanBatch || (option->name != "--batch" && option->name != "--jobs");
+        if (parse.options.batchPath && otherThanBatch)
+            return fail("--batch takes no other option but --jobs");
         // --help and --version answer at once, as soon as they are read.
         if (parse.options.help || parse.options.version) {
             RenderOptions answer;
@@ -323,13 +336,10 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
             answer.version = parse.options.version;
             return answer;
         }
-        if (parse.options.batchPath) {
-            if (args.size() > 1 + (equals == std::string::npos))
-                return fail("--batch takes no other option");
-            return parse.options;
-        }
     }
     RenderOptions& options = parse.options;
+    if (options.batchPath) return options;
+    if (options.jobs) return fail("--jobs goes with --batch");
     if (!parse.figureGiven) return fail("--figure is required; choose " + FigureChoices());
     if (const std::size_t takes = FieldsOf(options.window).size(); options.fields.size() > takes)
         return fail(std::string(FigureOf(options.window).name) + " takes " + std::to_string(takes) +
@@ -367,7 +377,7 @@ std::string RenderUsage() {
     }
     std::string usage;
     AppendWrapped(usage, "Usage: ", words);
-    AppendWrapped(usage, "   or: ", {"--batch FILE"});
+    AppendWrapped(usage, "   or: ", {"--batch FILE", "[--jobs N]"});
     return usage;
 }
 

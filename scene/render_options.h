@@ -4,7 +4,7 @@
 //   kurvix-render --figure FIGURE [--field TEXT]... [--size WxH] [--repaint] [--ops]
 //                 [--png FILE] [--svg FILE] [--style STYLE] [--pdf FILE] [--unit LENGTH]
 //                 [--dpi N]
-//   kurvix-render --batch FILE
+//   kurvix-render --batch FILE [--jobs N]
 // Every option with a value takes it as the next word or after '=': --size 50x50, --size=50x50.
 
 #include <cstdint>
@@ -40,8 +40,9 @@ struct RenderOptions {
     std::optional<std::string> pngPath;    // "-" is standard output, written by OutputFile
     std::optional<std::string> svgPath;    // likewise
     std::optional<std::string> batchPath;  // "-" for standard input; then nothing else is set
-    bool help = false;                     // --help: print RenderHelp(), nothing else is set
-    bool version = false;                  // --version: print RenderVersion(), nothing else is set
+    int jobs = 0;          // with --batch: the scenes drawn at once; 0: one for each processor
+    bool help = false;     // --help: print RenderHelp(), nothing else is set
+    bool version = false;  // --version: print RenderVersion(), nothing else is set
     RenderStyle style = RenderStyle::Exact;
     // Worksheets only: a PDF file, the length of one unit of the plane on paper, and the
     // resolution of the PNG.

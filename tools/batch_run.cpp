@@ -1,10 +1,25 @@
 #include "tools/batch_run.h"
 
+#if !defined(_WIN32)
+#include <pthread.h>
+#include <signal.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <cfenv>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "scene/render_options.h"
 #include "tools/quoted_name.h"
@@ -41,64 +56,439 @@ void PrintLine(std::FILE* to, const std::string& prefix, std::string_view text) 
     std::fputc('\n', to);
 }
 
-}  // namespace
+// One scene line on its way through the batch: read and parsed in line order, drawn by any
+// thread, then written and printed in line order. Everything that looks at files (the same-file
+// check, the writes) happens in the last step, so that it sees what the lines before it left.
+struct Scene {
+    long number = 0;
+    std::string prefix;  // "3: "
+    std::string error;   // why the line is not a scene
+    std::optional<RenderOptions> options;
+    std::int64_t cost = 0;  // memory it takes while it is drawn
+    std::string lines;      // what it printed, each line with its prefix and newline
+    DrawnScene drawn;
+    bool outOfMemory = false;
+    bool inOrder = false;   // a worksheet line, run by the writing thread in its turn
+    bool handOver = false;  // one passed with the rest of the batch to the worksheet program
+    std::string text;       // the line, for that program
+};
 
-int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets,
-             long firstLine) {
+// A bad line or a failed write, with the number of its line.
+void ReportLine(std::FILE* out, std::FILE* err, long number, const std::string& message) {
+    // Keeps the order of the two streams when both go to one terminal or file.
+    std::fflush(out);
+    PrintLine(err, "kurvix-render: line " + std::to_string(number) + ": ", OneLine(message));
+}
+
+// The memory the scenes drawn at once may take together, unless one alone takes more: as much as
+// the largest single scene, so that side by side they need no more than one at a time did.
+constexpr std::int64_t kDrawingBudget = kMaxPngRunBytes;
+
+Scene Parse(Read read, const std::string& line, long number, const WorksheetLines& worksheets) {
+    Scene scene;
+    scene.number = number;
+    scene.prefix = std::to_string(number) + ": ";
+    try {
+        const auto words = read == Read::kLine ? SplitSceneLine(line, scene.error) : std::nullopt;
+        if (read == Read::kTooLong) scene.error = "longer than 1 MiB, the most a batch line may be";
+        if (words) scene.options = ParseRenderOptions(*words, scene.error, /*inBatch=*/true);
+        if (scene.options && scene.options->style == RenderStyle::Worksheet &&
+            (worksheets.render || worksheets.handOver)) {
+            scene.inOrder = true;
+            scene.handOver = !worksheets.render;
+            if (scene.handOver) scene.text = line;
+        } else if (scene.options && scene.options->pngPath) {
+            scene.cost = PngRunBytes(scene.options->width, scene.options->height);
+        }
+    } catch (const std::bad_alloc&) {
+        scene.options.reset();
+        scene.outOfMemory = true;
+    }
+    return scene;
+}
+
+void Draw(Scene& scene) {
+    if (!scene.options || scene.outOfMemory || scene.inOrder) return;
+    try {
+        scene.drawn = DrawScene(*scene.options, [&](std::string_view text) {
+            ((scene.lines += scene.prefix) += text) += '\n';
+        });
+    } catch (const std::bad_alloc&) {
+        scene.drawn = {};
+        scene.outOfMemory = true;
+    }
+}
+
+// What the batch needs to finish its scenes in line order.
+struct Finisher {
+    std::FILE* in;
+    std::FILE* out;
+    std::FILE* err;
+    const WorksheetLines& worksheets;
+    bool handedOver = false;  // the rest of the batch went to the worksheet program
+
+    // Prints the scene's lines and reports, writes its pictures (runs a worksheet line); the
+    // scene's exit status.
+    int operator()(Scene& scene) {
+        const auto report = [&](const std::string& message) {
+            ReportLine(out, err, scene.number, message);
+        };
+        try {
+            if (scene.options && !scene.outOfMemory &&
+                !(scene.error = RepeatedOutput(*scene.options)).empty())
+                scene.options.reset();
+            if (!scene.options && !scene.outOfMemory) {
+                report(scene.error);
+                return kRenderBadUsage;
+            }
+            if (scene.inOrder) return RunInOrder(scene);
+            // With the picture on standard output, the scene's lines go to standard error.
+            if (scene.options) {
+                std::FILE* const lines = PictureToStandardOutput(*scene.options) ? err : out;
+                std::fwrite(scene.lines.data(), 1, scene.lines.size(), lines);
+            }
+            if (!scene.outOfMemory) return WriteScene(scene.drawn, report);
+        } catch (const std::bad_alloc&) {
+        }
+        report("out of memory");
+        return kRenderWriteFailed;
+    }
+
+    int RunInOrder(const Scene& scene) {
+        if (scene.handOver) {
+            std::fflush(out);
+            std::fflush(err);
+            const int handed = worksheets.handOver(scene.number, scene.text, in);
+            handedOver = handed >= 0;
+            return handedOver ? handed : kRenderWriteFailed;
+        }
+        std::FILE* const lines = PictureToStandardOutput(*scene.options) ? err : out;
+        return worksheets.render(
+            scene.number, *scene.options,
+            [&](std::string_view text) { PrintLine(lines, scene.prefix, text); },
+            [&](long number, const std::string& message) {
+                ReportLine(out, err, number, message);
+            });
+    }
+};
+
+// Every thread that draws works in the floating-point environment of the thread that started
+// the batch (rounding to nearest, the x87 precision): a new thread is not given it everywhere.
+class FloatingPointEnvironment {
+  public:
+    FloatingPointEnvironment() { std::fegetenv(&env_); }
+    void Apply() const { std::fesetenv(&env_); }
+
+  private:
+    std::fenv_t env_;
+};
+
+// Signals go to the thread that writes files, which holds them off while a named temporary file
+// exists; the other threads of a batch take none.
+class SignalsToThisThreadOnly {
+  public:
+    // Blocks every signal in this thread, for the threads it starts to inherit.
+    SignalsToThisThreadOnly() {
+#if !defined(_WIN32)
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &saved_);
+#endif
+    }
+    // Takes signals again in this thread, once the others are started.
+    void Restore() {
+#if !defined(_WIN32)
+        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+#endif
+    }
+
+  private:
+#if !defined(_WIN32)
+    sigset_t saved_;
+#endif
+};
+
+// The batch on `jobs` threads: one reads and parses the lines, the calling thread prints and
+// writes the scenes in line order, and `jobs` others draw them in between.
+class ParallelBatch {
+  public:
+    ParallelBatch(Finisher& finish, long firstLine, int jobs)
+        : in_(finish.in),
+          finish_(finish),
+          firstLine_(firstLine),
+          jobs_(jobs),
+          window_(std::size_t(jobs) * 4 + 4) {}
+
+    ~ParallelBatch() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        forDrawing_.notify_all();
+        forSpace_.notify_all();
+        if (reader_.joinable()) reader_.join();
+        // Only the reading thread starts drawing threads.
+        for (std::thread& thread : drawing_) thread.join();
+    }
+
+    // False when not even the reading thread could be started.
+    bool Start() {
+        SignalsToThisThreadOnly blocked;
+        try {
+            reader_ = std::thread([this] { ReadAll(); });
+        } catch (const std::system_error&) {
+        }
+        // The drawing threads are started as lines come, up to `jobs` of them.
+        blocked.Restore();
+        return reader_.joinable();
+    }
+
+    // Why reading the batch stopped before its end, an errno value, once Run has returned.
+    int ReadFailure() const { return readFailure_; }
+
+    // Prints and writes every scene in line order, drawing some of them too; the worst status.
+    int Run() {
+        int status = kRenderOk;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!scenes_.empty() && scenes_.front().done) {
+                Scene scene = std::move(*scenes_.front().scene);
+                scenes_.pop_front();
+                const bool roomToRead = scenes_.size() == window_ / 2;
+                lock.unlock();
+                if (roomToRead) forSpace_.notify_one();
+                status = std::max(status, finish_(scene));
+                if (finish_.handedOver) return status;
+                // Each scene's answer is out as soon as it and every line before it are, for a
+                // program that sends one line and waits for it.
+                std::fflush(finish_.out);
+                std::fflush(finish_.err);
+                lock.lock();
+                // The reading thread waits for a worksheet line that could not be handed over.
+                if (scene.handOver) {
+                    resumeReading_ = true;
+                    forSpace_.notify_all();
+                }
+            } else if (Entry* const entry = NextToDraw(); entry && workers_ == 0 && cannotStart_) {
+                // Drawing here would hold up the writing, which sets the pace: only when no
+                // drawing thread could be started.
+                DrawLocked(*entry, lock);
+            } else if (scenes_.empty() && readAll_) {
+                return status;
+            } else {
+                forWriting_.wait(lock);
+            }
+        }
+    }
+
+  private:
+    struct Entry {
+        std::unique_ptr<Scene> scene;
+        bool started = false;
+        bool done = false;
+        bool alone = false;  // drawn again with no other scene beside it
+    };
+
+    void ReadAll() {
+        fpe_.Apply();
+        std::string line;
+        long number = firstLine_ - 1;
+        int failure = 0;
+        try {
+            for (Read read; (read = ReadLine(in_, line)) != Read::kEnd;) {
+                ++number;
+                if (read == Read::kLine && IsBlankSceneLine(line)) continue;
+                auto scene = std::make_unique<Scene>(Parse(read, line, number, finish_.worksheets));
+                const bool drawn = scene->options && !scene->outOfMemory && !scene->inOrder;
+                const bool handOver = scene->handOver;
+                std::unique_lock lock(mutex_);
+                // A full window is read into again once half of it is written, not at each scene.
+                if (scenes_.size() >= window_)
+                    forSpace_.wait(lock,
+                                   [&] { return stopping_ || scenes_.size() <= window_ / 2; });
+                if (stopping_) return;
+                scenes_.push_back({std::move(scene), !drawn, !drawn});
+                // The rest of the batch may go with this line to the worksheet program: nothing
+                // more is read until it is known whether it went.
+                if (handOver) {
+                    forWriting_.notify_one();
+                    forSpace_.wait(lock, [&] { return stopping_ || resumeReading_; });
+                    resumeReading_ = false;
+                    if (stopping_) return;
+                    continue;
+                }
+                // Another drawing thread when none is free, up to the number asked for.
+                if (drawn && idle_ == 0 && workers_ < jobs_) {
+                    try {
+                        drawing_.emplace_back([this] { DrawAll(); });
+                        ++workers_;
+                    } catch (const std::system_error&) {
+                        jobs_ = workers_;  // the threads there are do the work
+                        cannotStart_ = true;
+                    }
+                }
+                lock.unlock();
+                if (drawn) forDrawing_.notify_one();
+                forWriting_.notify_one();
+            }
+            if (std::ferror(in_)) failure = errno ? errno : EIO;
+        } catch (const std::bad_alloc&) {
+            failure = ENOMEM;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            readAll_ = true;
+            readFailure_ = failure;
+        }
+        forWriting_.notify_one();
+        forDrawing_.notify_all();
+    }
+
+    void DrawAll() {
+        fpe_.Apply();
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (Entry* const entry = NextToDraw()) {
+                DrawLocked(*entry, lock);
+            } else if (stopping_ || (readAll_ && scenes_.empty())) {
+                return;
+            } else {
+                ++idle_;
+                forDrawing_.wait(lock);
+                --idle_;
+            }
+        }
+    }
+
+    // The first scene not yet started, when the memory it takes is free; scenes start in line
+    // order.
+    Entry* NextToDraw() {
+        if (drawingAlone_) return nullptr;
+        for (Entry& entry : scenes_) {
+            if (entry.started) continue;
+            if (entry.alone) return drawingNow_ == 0 ? &entry : nullptr;
+            return inUse_ == 0 || inUse_ + entry.scene->cost <= kDrawingBudget ? &entry : nullptr;
+        }
+        return nullptr;
+    }
+
+    // Whether the scene ran out of memory, which the others drawn beside it may have taken.
+    static bool RanOutOfMemory(const Scene& scene) {
+        if (scene.outOfMemory) return true;
+        for (const DrawnScene::Picture& picture : scene.drawn.pictures)
+            if (picture.failure == ENOMEM) return true;
+        return false;
+    }
+
+    void DrawLocked(Entry& entry, std::unique_lock<std::mutex>& lock) {
+        entry.started = true;
+        inUse_ += entry.scene->cost;
+        ++drawingNow_;
+        drawingAlone_ = entry.alone;
+        Scene& scene = *entry.scene;
+        lock.unlock();
+        Draw(scene);
+        // A scene that ran out of memory beside others is drawn again alone, as one thread
+        // would have drawn it.
+        const bool again = !entry.alone && RanOutOfMemory(scene);
+        if (again) {
+            scene.lines.clear();
+            scene.drawn = {};
+            scene.outOfMemory = false;
+        }
+        lock.lock();
+        inUse_ -= scene.cost;
+        --drawingNow_;
+        drawingAlone_ = false;
+        if (again) {
+            entry.started = false;
+            entry.alone = true;
+            return;  // this thread, or the last one drawing, takes it up in its turn
+        }
+        entry.done = true;
+        const bool front = &scenes_.front() == &entry;
+        // What waited for the memory may start now.
+        const bool freed = scene.cost > 0 && NextToDraw();
+        lock.unlock();
+        if (front || freed) forWriting_.notify_one();
+        if (freed) forDrawing_.notify_one();
+        lock.lock();
+    }
+
+    std::FILE* const in_;
+    Finisher& finish_;  // on the writing thread only
+    const long firstLine_;
+    int jobs_;
+    const std::size_t window_;  // scenes read but not yet written, at most
+    const FloatingPointEnvironment fpe_;
+
+    std::mutex mutex_;
+    std::condition_variable forWriting_;  // the writing thread waits here
+    std::condition_variable forDrawing_;  // the drawing threads
+    std::condition_variable forSpace_;    // the reading thread
+    std::deque<Entry> scenes_;            // in line order, from the oldest not yet written
+    std::int64_t inUse_ = 0;              // the cost of the scenes being drawn
+    int workers_ = 0, idle_ = 0;
+    int drawingNow_ = 0;         // scenes being drawn
+    bool drawingAlone_ = false;  // one of them alone
+    bool readAll_ = false, stopping_ = false, resumeReading_ = false;
+    bool cannotStart_ = false;  // a drawing thread could not be started
+    int readFailure_ = 0;       // an errno value
+    std::thread reader_;
+    std::vector<std::thread> drawing_;
+};
+
+int RunSerially(Finisher& finish, long firstLine, int& readFailure) {
     int status = kRenderOk;
     std::string line;
-    const auto reportLine = [&](long number, const std::string& message) {
-        // Keeps the order of the two streams when both go to one terminal or file.
-        std::fflush(out);
-        PrintLine(err, "kurvix-render: line " + std::to_string(number) + ": ", OneLine(message));
-    };
     long number = firstLine - 1;
-    for (Read read; (read = ReadLine(in, line)) != Read::kEnd;) {
+    for (Read read; (read = ReadLine(finish.in, line)) != Read::kEnd;) {
         ++number;
         if (read == Read::kLine && IsBlankSceneLine(line)) continue;
-        const std::string prefix = std::to_string(number) + ": ";
-        const auto report = [&](const std::string& message) { reportLine(number, message); };
-        try {
-            std::string error;
-            const auto words = read == Read::kLine ? SplitSceneLine(line, error) : std::nullopt;
-            if (read == Read::kTooLong) error = "longer than 1 MiB, the most a batch line may be";
-            auto options =
-                words ? ParseRenderOptions(*words, error, /*inBatch=*/true) : std::nullopt;
-            if (options && !(error = RepeatedOutput(*options)).empty()) options.reset();
-            if (!options) {
-                report(error);
-                status = std::max(status, kRenderBadUsage);
-            } else if (options->style == RenderStyle::Worksheet && !worksheets.render &&
-                       worksheets.handOver) {
-                std::fflush(out);
-                std::fflush(err);
-                const int handed = worksheets.handOver(number, line, in);
-                if (handed >= 0) return std::max(status, handed);
-                status = std::max(status, kRenderWriteFailed);
-            } else {
-                // With the picture on standard output, the scene's lines go to standard error.
-                std::FILE* const lines = PictureToStandardOutput(*options) ? err : out;
-                const auto print = [&](std::string_view text) { PrintLine(lines, prefix, text); };
-                const int result = options->style == RenderStyle::Worksheet && worksheets.render
-                                       ? worksheets.render(number, *options, print, reportLine)
-                                       : RenderAndWrite(*options, print, report);
-                status = std::max(status, result);
-            }
-        } catch (const std::bad_alloc&) {
-            report("out of memory");
-            status = std::max(status, kRenderWriteFailed);
-        }
+        Scene scene = Parse(read, line, number, finish.worksheets);
+        Draw(scene);
+        status = std::max(status, finish(scene));
+        if (finish.handedOver) return status;
         // Each scene's answer is out before the next line is read, for a program that sends
         // one line and waits for it.
-        std::fflush(out);
-        std::fflush(err);
+        std::fflush(finish.out);
+        std::fflush(finish.err);
     }
-    if (worksheets.finish) status = std::max(status, worksheets.finish(reportLine));
-    if (std::ferror(in)) {
-        const int error = errno;
+    if (std::ferror(finish.in)) readFailure = errno ? errno : EIO;
+    return status;
+}
+
+}  // namespace
+
+int DefaultBatchJobs() {
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets,
+             long firstLine, int jobs) {
+    int status = kRenderOk, readFailure = 0;
+    if (jobs <= 0) jobs = DefaultBatchJobs();
+    // Far more threads than processors only take memory.
+    jobs = std::min(jobs, std::max(256, 4 * DefaultBatchJobs()));
+    Finisher finish{in, out, err, worksheets};
+    bool done = false;
+    if (jobs > 1) {
+        ParallelBatch batch(finish, firstLine, jobs);
+        if (batch.Start()) {
+            status = batch.Run();
+            readFailure = batch.ReadFailure();
+            done = true;
+        }
+    }
+    if (!done) status = RunSerially(finish, firstLine, readFailure);
+    if (finish.handedOver) return status;
+    if (worksheets.finish)
+        status = std::max(status, worksheets.finish([&](long number, const std::string& message) {
+            ReportLine(out, err, number, message);
+        }));
+    if (readFailure) {
         std::fflush(out);
-        std::fprintf(err, "kurvix-render: cannot read the batch: %s\n",
-                     std::strerror(error ? error : EIO));
+        std::fprintf(err, "kurvix-render: cannot read the batch: %s\n", std::strerror(readFailure));
         status = std::max(status, kRenderBadUsage);
     }
     return status;

@@ -23,7 +23,7 @@ void Report(const std::string& message) {
     std::fprintf(stderr, "kurvix-render: %s\n", kurvix::OneLine(message).c_str());
 }
 
-int RunBatchFile(const std::string& path) {
+int RunBatchFile(const std::string& path, int jobs) {
     const bool standardInput = path == "-";
     std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "r");
     struct stat st {};
@@ -39,7 +39,7 @@ int RunBatchFile(const std::string& path) {
     }
     kurvix::WorksheetLines worksheets;
     worksheets.handOver = kurvix::HandOverBatch;
-    const int status = kurvix::RunBatch(in, stdout, stderr, worksheets);
+    const int status = kurvix::RunBatch(in, stdout, stderr, worksheets, 1, jobs);
     if (!standardInput) std::fclose(in);
     return status;
 }
@@ -53,7 +53,7 @@ int Run(const std::vector<std::string>& args, char** argv) {
         return kurvix::CheckStandardOutput(kurvix::kRenderOk);
     }
     if (options && options->batchPath)
-        return kurvix::CheckStandardOutput(RunBatchFile(*options->batchPath));
+        return kurvix::CheckStandardOutput(RunBatchFile(*options->batchPath, options->jobs));
     // The worksheet program checks its own command line and writes its own files.
     if (options && options->style == kurvix::RenderStyle::Worksheet)
         return kurvix::RunWorksheetInstead(argv);

@@ -133,18 +133,16 @@ void FillRow(const PngJob& job, std::size_t y) {
 }
 
 // The libpng part. Nothing here has a destructor, since libpng's errors longjmp back to setjmp.
-void Encode(const PngJob& job, std::string& bytes, OutputFile& file) {
+int Encode(const PngJob& job, std::string& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        file.Fail(ENOMEM);
-        return;
+        return ENOMEM;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        file.Fail(ENOMEM);  // all that can fail here is an allocation
-        return;
+        return ENOMEM;  // all that can fail here is an allocation
     }
     png_set_write_fn(png, &bytes, &WriteData, &FlushData);
     const bool indexed = !job.palette->full;
@@ -166,17 +164,15 @@ void Encode(const PngJob& job, std::string& bytes, OutputFile& file) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return 0;
 }
 
 }  // namespace
 
-void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding) {
+int EncodePng(const RasterCanvas& canvas, std::string& bytes, const PngEncoding& encoding) {
     const std::uint32_t* const pixels = canvas.Pixels();
     const std::size_t width = std::size_t(canvas.Width()), height = std::size_t(canvas.Height());
-    if (width == 0 || height == 0) {
-        file.Fail(EINVAL);
-        return;
-    }
+    if (width == 0 || height == 0) return EINVAL;
     const Palette palette(pixels, width, height);
     const int depth = palette.full ? 8 : palette.BitDepth(encoding.pack);
     const std::size_t rowBytes = palette.full ? width * 3 : (width * std::size_t(depth) + 7) / 8;
@@ -184,10 +180,16 @@ void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& e
     std::vector<png_color> entries;
     for (const std::uint32_t c : palette.colours)
         entries.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+    return Encode({pixels, width, height, &palette, depth, row.data(), entries.data(), &encoding},
+                  bytes);
+}
+
+void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding) {
     std::string bytes;
-    Encode({pixels, width, height, &palette, depth, row.data(), entries.data(), &encoding}, bytes,
-           file);
-    file.Write(bytes);
+    if (const int failure = EncodePng(canvas, bytes, encoding))
+        file.Fail(failure);
+    else
+        file.Write(bytes);
 }
 
 }  // namespace kurvix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/canvas/raster_canvas.h"
 #include "tools/output_file.h"
@@ -17,6 +18,10 @@ struct PngEncoding {
     int filter = 2;    // PNG filter type for every row (2 = up)
     bool pack = true;  // fewest bits per palette index (else 8)
 };
+
+// Appends the canvas to `bytes` as the PNG file WritePng writes; 0, or the errno value of the
+// failure (ENOMEM, or EINVAL for an empty canvas).
+int EncodePng(const RasterCanvas& canvas, std::string& bytes, const PngEncoding& encoding = {});
 
 // Writes the canvas to `file` as an indexed PNG (an RGB one should it hold more than 256
 // colours); the decoded pixels are the canvas's. Failures are recorded in `file`, whose Commit

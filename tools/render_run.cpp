@@ -18,14 +18,16 @@
 namespace kurvix {
 namespace {
 
-// Writes `picture` whole to `path` with `write`; empty, or the one-line message of the failure.
-template <class Picture, class Writer>
-std::string WritePicture(const std::string& path, Picture* picture, Writer write) {
-    if (!picture) return "no picture was drawn";
+// Writes `picture` whole to its path; empty, or the one-line message of the failure.
+std::string WritePicture(const DrawnScene::Picture& picture) {
+    if (!picture.drawn) return "no picture was drawn";
     std::string error;
     OutputFile file;
-    if (!file.Open(path, error)) return error;
-    write(*picture, file);
+    if (!file.Open(picture.path, error)) return error;
+    if (picture.failure)
+        file.Fail(picture.failure);
+    else
+        file.Write(picture.bytes);
     if (!file.Commit(error)) return error;
     return {};
 }
@@ -88,26 +90,45 @@ bool PictureToStandardOutput(const RenderOptions& options) {
     return false;
 }
 
-int RenderAndWrite(const RenderOptions& options, const std::function<void(std::string_view)>& out,
-                   const std::function<void(const std::string&)>& fail) {
+DrawnScene DrawScene(const RenderOptions& options,
+                     const std::function<void(std::string_view)>& out) {
     RenderScene scene(options, out);
     scene.Run();
 
+    DrawnScene drawn;
+    if (options.pngPath) {
+        auto& png = drawn.pictures.emplace_back();
+        png.path = *options.pngPath;
+        if (const RasterCanvas* const raster = scene.Raster()) {
+            png.drawn = true;
+            png.failure = EncodePng(*raster, png.bytes);
+        }
+    }
+    if (options.svgPath) {
+        auto& svg = drawn.pictures.emplace_back();
+        svg.path = *options.svgPath;
+        if (SvgCanvas* const vector = scene.Vector()) {
+            svg.drawn = true;
+            svg.bytes = vector->Document();
+        }
+    }
+    return drawn;
+}
+
+int WriteScene(const DrawnScene& scene, const std::function<void(const std::string&)>& fail) {
     int status = kRenderOk;
-    const auto report = [&](const std::string& error) {
-        if (error.empty()) return;
+    for (const DrawnScene::Picture& picture : scene.pictures) {
+        const std::string error = WritePicture(picture);
+        if (error.empty()) continue;
         fail(error);
         status = kRenderWriteFailed;
-    };
-    if (options.pngPath)
-        report(WritePicture(
-            *options.pngPath, scene.Raster(),
-            [](const RasterCanvas& picture, OutputFile& file) { WritePng(picture, file); }));
-    if (options.svgPath)
-        report(WritePicture(
-            *options.svgPath, scene.Vector(),
-            [](SvgCanvas& picture, OutputFile& file) { file.Write(picture.Document()); }));
+    }
     return status;
+}
+
+int RenderAndWrite(const RenderOptions& options, const std::function<void(std::string_view)>& out,
+                   const std::function<void(const std::string&)>& fail) {
+    return WriteScene(DrawScene(options, out), fail);
 }
 
 }  // namespace kurvix

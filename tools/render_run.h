@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scene/render_options.h"
 
@@ -27,6 +28,26 @@ std::string RepeatedOutput(const RenderOptions& options);
 
 // Whether a picture of the scene goes to standard output, whose lines must then go elsewhere.
 bool PictureToStandardOutput(const RenderOptions& options);
+
+// A scene drawn and its pictures made, not yet written: a batch draws scenes side by side and
+// writes them in line order.
+struct DrawnScene {
+    struct Picture {
+        std::string path;
+        bool drawn = false;  // whether the scene drew this kind of picture
+        int failure = 0;     // an errno value from making the file's bytes
+        std::string bytes;
+    };
+    std::vector<Picture> pictures;  // the PNG first, then the SVG, as the scene asks for them
+};
+
+// Runs the scene, sending its lines to `out`, and makes its pictures. Touches no file.
+DrawnScene DrawScene(const RenderOptions& options,
+                     const std::function<void(std::string_view)>& out);
+
+// Writes the pictures, each whole or not at all, sending any failure, as a one-line message, to
+// `fail`; kRenderOk or kRenderWriteFailed.
+int WriteScene(const DrawnScene& scene, const std::function<void(const std::string&)>& fail);
 
 // Runs the scene, sending its lines to `out` and any failure to write a picture, as a one-line
 // message, to `fail`; kRenderOk or kRenderWriteFailed.

@@ -47,6 +47,7 @@ const std::vector<OptionCase>& OptionCases() {
          }},
         {"--dpi", "600", [](const auto& o) { return o.dpi == 600; }},
         {"--batch", "-", [](const auto& o) { return o.batchPath == "-"; }},
+        {"--jobs", "4", [](const auto& o) { return o.jobs == 4 && o.batchPath == "-"; }},
         {"--help", nullptr, [](const auto& o) { return o.help && !o.version; }},
         {"--version", nullptr, [](const auto& o) { return o.version && !o.help; }},
     };
@@ -65,6 +66,7 @@ TEST(RenderOptionTable, EveryOptionIsTakenInBothForms) {
         EXPECT_EQ(c->value == nullptr, row.valueName.empty()) << row.name;
         std::vector<std::string> lead;
         if (!StandsAlone(row.name) && row.name != "--figure") lead = {"--figure", "line"};
+        if (row.name == "--jobs") lead = {"--batch", "-"};
         // Options that only a worksheet takes come with its style.
         if (row.name == "--pdf" || row.name == "--unit" || row.name == "--dpi")
             lead.insert(lead.end(), {"--style", "worksheet"});
@@ -134,8 +136,14 @@ TEST(RenderOptionTable, BadUsageNamesTheFaultAndTheChoices) {
         {{"--figure", "line", "-x"}, "unknown option '-x'"},
         {{"-h=1"}, "unknown option '-h=1'"},
         {{"--figure", "line", "parabola"}, "unexpected argument 'parabola'"},
-        {{"--batch", "a", "--ops"}, "--batch takes no other option"},
-        {{"--ops", "--batch=a"}, "--batch takes no other option"},
+        {{"--batch", "a", "--ops"}, "--batch takes no other option but --jobs"},
+        {{"--ops", "--batch=a"}, "--batch takes no other option but --jobs"},
+        {{"--jobs", "2", "--batch", "a", "--jobs=3", "--ops"},
+         "--batch takes no other option but --jobs"},
+        {{"--figure", "line", "--jobs", "2"}, "--jobs goes with --batch"},
+        {{"--batch", "a", "--jobs", "0"}, "--jobs takes a positive whole number, not '0'"},
+        {{"--batch", "a", "--jobs=x"}, "--jobs takes a positive whole number, not 'x'"},
+        {{"--jobs", "2"}, "--jobs cannot be used in a batch line", true},
         {{"--figure", "line", "--png", "-", "--svg", "-"},
          "only one picture can go to standard output"},
         {{"--batch", "a"}, "--batch cannot be used in a batch line", true},
@@ -230,7 +238,7 @@ TEST(RenderOptionTable, UsageShowsEveryOptionOfABatchLine) {
     const std::set<std::string> usage = OptionWords(RenderUsage());
     for (const RenderOption& option : RenderOptionTable())
         EXPECT_EQ(usage.count(std::string(option.name)) > 0,
-                  option.inBatch || option.name == "--batch")
+                  option.inBatch || option.name == "--batch" || option.name == "--jobs")
             << option.name;
 }
 

@@ -130,6 +130,12 @@ TEST(BadUsage, ExitsWithTwoAndPrintsNothingOnStandardOutput) {
         {"--figure", "line", "--size", "10"},
         {"--figure", "line", "--bogus"},
         {"--figure", "line", "--field"},
+        {"--figure", "line", "--jobs", "2"},
+        {"--batch", "-", "--jobs"},
+        {"--batch", "-", "--jobs", "0"},
+        {"--batch", "-", "--jobs", "-1"},
+        {"--batch", "-", "--jobs", "2x"},
+        {"--batch", "-", "--jobs", ""},
     };
     for (const auto& args : cases) {
         const Outcome outcome = Render(args);
@@ -423,41 +429,125 @@ TEST_F(RenderFiles, RunningOutOfMemoryFailsTheSceneAndTheBatchGoesOn) {
 // A program that sends one line and waits for its answer gets it: the batch does not wait for
 // more input before its output is out.
 TEST_F(RenderFiles, EachBatchAnswerIsOutBeforeTheNextLineIsRead) {
-    int toRender[2], fromRender[2];
-    ASSERT_EQ(pipe(toRender), 0);
-    ASSERT_EQ(pipe(fromRender), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(toRender[0], 0);
-        dup2(fromRender[1], 1);
-        for (int fd : {toRender[0], toRender[1], fromRender[0], fromRender[1]}) close(fd);
-        // Through the shell, as the other tests start it (a cross build's runs in its emulator).
-        execl("/bin/sh", "sh", "-c", "exec " KURVIX_RENDER " --batch -",
-              static_cast<char*>(nullptr));
-        _exit(127);
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        int toRender[2], fromRender[2];
+        ASSERT_EQ(pipe(toRender), 0);
+        ASSERT_EQ(pipe(fromRender), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(toRender[0], 0);
+            dup2(fromRender[1], 1);
+            for (int fd : {toRender[0], toRender[1], fromRender[0], fromRender[1]}) close(fd);
+            // Through the shell, as the other tests start it (a cross build's runs in its
+            // emulator).
+            const std::string command =
+                std::string("exec " KURVIX_RENDER " --batch - --jobs ") + jobs;
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toRender[0]);
+        close(fromRender[1]);
+        FILE* answers = fdopen(fromRender[0], "r");
+        ASSERT_NE(answers, nullptr);
+        const auto answerLine = [&] {
+            char line[256] = {};
+            return std::fgets(line, sizeof line, answers) ? std::string(line)
+                                                          : std::string("(end)");
+        };
+        const std::string scene = "--figure parabola --field 1 --field -3 --field 2\n";
+        for (const std::string number : {"1: ", "2: "}) {
+            ASSERT_EQ(write(toRender[1], scene.data(), scene.size()), ssize_t(scene.size()));
+            for (const char* line :
+                 {"INFO:\n", "INFO:root 1: 1.00000000\n", "INFO:root 2: 2.00000000\n"})
+                EXPECT_EQ(answerLine(), number + line);
+        }
+        close(toRender[1]);
+        std::fclose(answers);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    close(toRender[0]);
-    close(fromRender[1]);
-    FILE* answers = fdopen(fromRender[0], "r");
-    ASSERT_NE(answers, nullptr);
-    const auto answerLine = [&] {
-        char line[256] = {};
-        return std::fgets(line, sizeof line, answers) ? std::string(line) : std::string("(end)");
-    };
-    const std::string scene = "--figure parabola --field 1 --field -3 --field 2\n";
-    for (const std::string number : {"1: ", "2: "}) {
-        ASSERT_EQ(write(toRender[1], scene.data(), scene.size()), ssize_t(scene.size()));
-        for (const char* line :
-             {"INFO:\n", "INFO:root 1: 1.00000000\n", "INFO:root 2: 2.00000000\n"})
-            EXPECT_EQ(answerLine(), number + line);
-    }
-    close(toRender[1]);
-    std::fclose(answers);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+// Scenes drawn side by side are printed and written as one thread does: the same bytes on both
+// streams and in the same order between them, the same files, and where lines name one file
+// (in any spelling) the last of them wins.
+TEST_F(RenderFiles, BatchOnManyThreadsPrintsAndWritesWhatOneThreadDoes) {
+    fs::create_directories(Path("sub"));
+    const std::string block =
+        "--figure parabola --field 1 --field -3 --field 2 --png same.png\n"
+        "--figure ellipse --field 3 --field 2 --size 1500x1000 --png big.png --svg e.svg\n"
+        "--figure circle\n"
+        "--figure line --field 0.5 --field 1 --png ./same.png --ops\n"
+        "--figure parabola --field 0 --field 1 --svg same.svg\n"
+        "--figure line --png /dev/full\n"
+        "--figure line --png p.png --svg ./p.png\n"
+        "--figure fracparabola --field 1 --field 2 --png - --ops\n"
+        "--figure parabola --field 2 --field 1 --field -3 --png sub/../same.png --svg same.svg\n";
+    std::string text;
+    for (int i = 0; i < 25; ++i)
+        text += block + "--figure line --field " + std::to_string(i) + " --field 1 --png line" +
+                std::to_string(i % 4) + ".png\n";
+    Put(Path("scenes.txt"), text);
+
+    struct Run {
+        Outcome apart, together;  // standard error in a file of its own, and into the pipe
+        std::vector<std::pair<std::string, std::string>> files;
+    };
+    const auto run = [&](const char* jobs) {
+        Run result;
+        const std::string in = "cd " + Quoted(dir_.string()) + ";";
+        result.apart = Render({"--batch", "scenes.txt", "--jobs", jobs}, in);
+        for (const std::string& name : Entries())
+            if (name != "sub") result.files.emplace_back(name, Contents(Path(name.c_str())));
+        for (const std::string& name : Entries())
+            if (name != "sub" && name != "scenes.txt") fs::remove(Path(name.c_str()));
+        result.together = Render({"--batch", "scenes.txt", "--jobs", jobs}, in, "2>&1");
+        return result;
+    };
+    const Run one = run("1");
+    EXPECT_EQ(one.apart.status, 2);
+    ASSERT_EQ(one.files.size(), 9u);
+    // The last picture named same.png, however spelled, is the one left there.
+    const Outcome last = Render({"--figure", "parabola", "--field", "2", "--field", "1", "--field",
+                                 "-3", "--png", Path("sub/alone.png")});
+    EXPECT_EQ(Contents(Path("sub/alone.png")), one.files[6].second) << one.files[6].first;
+    for (const char* jobs : {"2", "3", "16"}) {
+        const Run many = run(jobs);
+        EXPECT_EQ(many.apart.status, one.apart.status) << jobs;
+        EXPECT_TRUE(many.apart.lines == one.apart.lines) << jobs;
+        EXPECT_TRUE(many.apart.errors == one.apart.errors) << jobs;
+        EXPECT_TRUE(many.together.lines == one.together.lines) << jobs;
+        EXPECT_TRUE(many.files == one.files) << jobs;
+    }
+    fs::remove(Path("sub/alone.png"));
+}
+
+#if !KURVIX_UNDER_SANITIZER  // whose runtime alone takes more address space than these limits
+// Under a limit of address space that leaves no room for some or all of the threads' stacks, the
+// threads that can be started do the work (or the calling one alone), with the same output.
+TEST_F(RenderFiles, ABatchWhoseThreadsCannotStartRunsAllTheSame) {
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "--figure parabola --field 1 --field -" + std::to_string(i) +
+                " --field 2 --png p.png\n--figure circle\n";
+    Put(Path("scenes.txt"), text);
+    const std::string in = "cd " + Quoted(dir_.string()) + ";";
+    const Outcome one = Render({"--batch", "scenes.txt", "--jobs", "1"}, in, "2>&1");
+    const std::string serial = Contents(Path("p.png"));
+    ASSERT_EQ(one.status, 2);
+    for (const char* limit : {"6000", "8000", "12000", "16000", "24000", "32000", "64000"}) {
+        fs::remove(Path("p.png"));
+        const Outcome many = Render({"--batch", "scenes.txt", "--jobs", "8"},
+                                    in + "ulimit -v " + limit + ";", "2>&1");
+        if (many.status != 2) continue;  // too little to start the program at all
+        EXPECT_TRUE(many.lines == one.lines) << limit;
+        EXPECT_EQ(Contents(Path("p.png")), serial) << limit;
+    }
+}
+#endif
 
 // Every scene of the table, with its canvas calls, gives in a batch exactly what it gives in a
 // process of its own: each line starts from a fresh program state.

@@ -45,7 +45,7 @@ const std::string kUsage =
     "Usage: kurvix-render --figure FIGURE [--field TEXT]... [--size WxH] [--repaint]\n"
     "                     [--ops] [--png FILE] [--svg FILE] [--style STYLE]\n"
     "                     [--pdf FILE] [--unit LENGTH] [--dpi N]\n"
-    "   or: kurvix-render --batch FILE\n";
+    "   or: kurvix-render --batch FILE [--jobs N]\n";
 
 TEST(Usage, HelpAndVersionAnswerOnStandardOutput) {
     const struct {
