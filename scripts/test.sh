@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kurvix and runs every test: the suites in a normal build and again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, a short run of each fuzz target, and the
-# end-to-end desktop test under a real X server; then every script in scripts/checks/, in
-# the order of their names.
+# AddressSanitizer + UndefinedBehaviorSanitizer, the batch tests under ThreadSanitizer, a short
+# run of each fuzz target, and the end-to-end desktop test under a real X server; then every
+# script in scripts/checks/, in the order of their names.
 #   KURVIX_FUZZ_SECONDS   seconds per fuzz target (default 60)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -61,6 +61,15 @@ if configure_and_build asan; then
   count_ctest
 else
   echo "FAILED: sanitizer build"; failed=$((failed + 1))
+fi
+
+echo "== thread sanitizer build"
+if configure_and_build tsan; then
+  echo "== batch tests under the thread sanitizer"
+  (cd "$root" && ctest --preset tsan -j "$jobs") 2>&1 | tee "$log"
+  count_ctest
+else
+  echo "FAILED: thread sanitizer build"; failed=$((failed + 1))
 fi
 
 echo "== fuzz build"
