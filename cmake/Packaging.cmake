@@ -13,7 +13,8 @@ into small windows laid out as the formula itself, as decimal numbers or as
 fractions; the real roots of a parabola are listed in an info window.
 
 The package also holds kurvix-render, which draws the same pictures without a
-display, as PNG files.")
+display and writes them as PNG or SVG files, or as worksheets for paper in PNG,
+SVG or PDF.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Directories in the package are 0755 whatever the umask of the build.

@@ -312,7 +312,7 @@ make_package() {
 lintian_clean() {
   lintian --allow-root --fail-on error --display-info "$deb" | tee "$work/lintian.log"
   [[ ${PIPESTATUS[0]} -eq 0 ]] || return 1
-  # Informational tags only; a warning needs a reason in the README before it may stay.
+  # Informational tags only; a warning needs a reason in docs/packaging.md before it may stay.
   ! grep -E '^[EW]: ' "$work/lintian.log"
 }
 apt_installs_and_starts() {

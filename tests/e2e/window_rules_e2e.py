@@ -31,7 +31,7 @@ RUN_SECONDS = 60
 SCREEN = (1280, 1024)
 
 # What a manager offers in spite of the hints: actions it allows that the program's windows ask
-# it not to offer. They are reported, not failed; the README names them.
+# it not to offer. They are reported, not failed; docs/desktops.md names them.
 IGNORED_HINTS = {
     "openbox": {"tool": {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"},
                 "About": {"CLOSE", "MINIMIZE"}},
