@@ -43,31 +43,15 @@ mkdir -p "$dir/src" "$dir/logs"
 # --- Sources of the libraries the targets need, from Debian's source packages -----------------
 
 # Makes apt see source packages, once; binary packages are not touched.
-enable_sources() {
-  local list=/etc/apt/sources.list.d/debian.sources changed=
-  if [[ -f $list ]]; then
-    if ! grep -q '^Types:.*deb-src' "$list"; then
-      sed -i 's/^Types: deb$/Types: deb deb-src/' "$list"
-      changed=$list
-    fi
-  elif [[ -f /etc/apt/sources.list ]] && ! grep -q '^deb-src ' /etc/apt/sources.list; then
-    # The one-line form: the same lines again for sources.
-    list=/etc/apt/sources.list.d/kurvix-deb-src.list
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$list"
-    changed=$list
-  fi
-  if [[ -n $changed ]]; then
-    say "added source packages to $changed"
-    apt-get -o DPkg::Lock::Timeout=900 update -q >"$dir/logs/apt-update.log" 2>&1
-  fi
-}
+# shellcheck source=scripts/cross/debian-source.sh
+source "$root/scripts/cross/debian-source.sh"
 
 # Unpacks the source package NAME into $dir/src/NAME; tries every version apt knows, newest
 # first, because a mirror may lack the newest one's files.
 fetch_source() {
   local name=$1 version
   [[ -f "$dir/src/$name/.unpacked" ]] && return 0
-  enable_sources
+  enable_deb_src "$dir/logs/apt-update.log" "$name"
   local work=$dir/src/download-$name
   rm -rf "$work" "$dir/src/$name"
   mkdir -p "$work"
