@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "scene/render_options.h"
+#include "tools/output_file.h"
 #include "tools/quoted_name.h"
 #include "tools/render_run.h"
 #include "tools/scene_line.h"
@@ -57,8 +58,10 @@ void PrintLine(std::FILE* to, const std::string& prefix, std::string_view text) 
 }
 
 // One scene line on its way through the batch: read and parsed in line order, drawn by any
-// thread, then written and printed in line order. Everything that looks at files (the same-file
-// check, the writes) happens in the last step, so that it sees what the lines before it left.
+// thread, then printed in line order. Its files are written either by the thread that drew it,
+// once no line before it may still write a file of the same name, or in its turn; everything
+// that looks at files (the same-file check, the writes) waits as long, so that it sees what the
+// lines before it left.
 struct Scene {
     long number = 0;
     std::string prefix;  // "3: "
@@ -71,7 +74,51 @@ struct Scene {
     bool inOrder = false;   // a worksheet line, run by the writing thread in its turn
     bool handOver = false;  // one passed with the rest of the batch to the worksheet program
     std::string text;       // the line, for that program
+    // The names its files go under, which no two lines' files share unless these do; none
+    // when it writes nothing. Without `ahead` the scene is written in its turn and no file of
+    // a later line before it.
+    std::vector<std::string> names;
+    bool ahead = false;
+    // Its pictures, written by the thread that drew it: what that printed in its turn.
+    bool writtenAhead = false;
+    int writeStatus = kRenderOk;
+    std::vector<std::string> failures;
+    bool writeOutOfMemory = false;
 };
+
+// The name a file system may take for `path`'s directory entry, whatever folder the path goes
+// through (./x, a linked folder, sub/..): its last part, with ASCII letters in one case and the
+// trailing dots and spaces dropped, for file systems blind to them. False where two spellings
+// of one entry could still differ: other bytes (which a file system may fold or normalise), a
+// '~' (a short name), or on Windows at all (backslashes, streams, short names).
+bool EntryName(const std::string& path, std::string& name) {
+#if defined(_WIN32)
+    (void)path;
+    (void)name;
+    return false;
+#else
+    name = path.substr(path.rfind('/') + 1);
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '~') return false;
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    return true;
+#endif
+}
+
+// The names of the files the scene writes, and whether it may be written before its turn: not
+// when it writes to a descriptor, whose writes keep their order with the lines printed.
+void NameFiles(Scene& scene) {
+    scene.ahead = scene.options && !scene.outOfMemory && !scene.inOrder;
+    if (scene.inOrder) return;
+    for (const auto& path : {scene.options->pngPath, scene.options->svgPath}) {
+        if (!path) continue;
+        std::string name;
+        if (OutputFile::DescriptorOf(*path) || !EntryName(*path, name)) scene.ahead = false;
+        scene.names.push_back(std::move(name));
+    }
+}
 
 // A bad line or a failed write, with the number of its line.
 void ReportLine(std::FILE* out, std::FILE* err, long number, const std::string& message) {
@@ -100,6 +147,7 @@ Scene Parse(Read read, const std::string& line, long number, const WorksheetLine
         } else if (scene.options && scene.options->pngPath) {
             scene.cost = PngRunBytes(scene.options->width, scene.options->height);
         }
+        if (scene.options) NameFiles(scene);
     } catch (const std::bad_alloc&) {
         scene.options.reset();
         scene.outOfMemory = true;
@@ -119,6 +167,33 @@ void Draw(Scene& scene) {
     }
 }
 
+// Writes the scene's pictures, keeping what is to be reported in its turn; false when they are
+// left to that turn: a device, a pipe or anything else written in place keeps its order with
+// the lines printed.
+bool WriteAhead(Scene& scene) {
+    for (const DrawnScene::Picture& picture : scene.drawn.pictures)
+        if (OutputFile::WrittenInPlace(picture.path)) return false;
+    try {
+        scene.error = RepeatedOutput(*scene.options);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!scene.error.empty()) {
+        scene.options.reset();
+    } else {
+        try {
+            scene.writeStatus = WriteScene(scene.drawn, [&](const std::string& message) {
+                scene.failures.push_back(message);
+            });
+        } catch (const std::bad_alloc&) {
+            scene.writeOutOfMemory = true;
+        }
+    }
+    scene.drawn = {};
+    scene.writtenAhead = true;
+    return true;
+}
+
 // What the batch needs to finish its scenes in line order.
 struct Finisher {
     std::FILE* in;
@@ -134,7 +209,7 @@ struct Finisher {
             ReportLine(out, err, scene.number, message);
         };
         try {
-            if (scene.options && !scene.outOfMemory &&
+            if (scene.options && !scene.outOfMemory && !scene.writtenAhead &&
                 !(scene.error = RepeatedOutput(*scene.options)).empty())
                 scene.options.reset();
             if (!scene.options && !scene.outOfMemory) {
@@ -147,7 +222,12 @@ struct Finisher {
                 std::FILE* const lines = PictureToStandardOutput(*scene.options) ? err : out;
                 std::fwrite(scene.lines.data(), 1, scene.lines.size(), lines);
             }
-            if (!scene.outOfMemory) return WriteScene(scene.drawn, report);
+            if (scene.writtenAhead) {
+                for (const std::string& failure : scene.failures) report(failure);
+                if (!scene.writeOutOfMemory) return scene.writeStatus;
+            } else if (!scene.outOfMemory) {
+                return WriteScene(scene.drawn, report);
+            }
         } catch (const std::bad_alloc&) {
         }
         report("out of memory");
@@ -183,8 +263,8 @@ class FloatingPointEnvironment {
     std::fenv_t env_;
 };
 
-// Signals go to the thread that writes files, which holds them off while a named temporary file
-// exists; the other threads of a batch take none.
+// Signals go to the thread that prints, the one that started the batch; the other threads take
+// none, and the handler waits while one of them names a temporary file.
 class SignalsToThisThreadOnly {
   public:
     // Blocks every signal in this thread, for the threads it starts to inherit.
@@ -208,8 +288,10 @@ class SignalsToThisThreadOnly {
 #endif
 };
 
-// The batch on `jobs` threads: one reads and parses the lines, the calling thread prints and
-// writes the scenes in line order, and `jobs` others draw them in between.
+// The batch on `jobs` threads: one reads and parses the lines, the calling thread prints the
+// scenes in line order, and `jobs` others draw them and write their files in between, each as
+// soon as no line before it may still write a file of the same name (else the calling thread
+// writes it in its turn).
 class ParallelBatch {
   public:
     ParallelBatch(Finisher& finish, long firstLine, int jobs)
@@ -252,26 +334,27 @@ class ParallelBatch {
         std::unique_lock lock(mutex_);
         for (;;) {
             if (!scenes_.empty() && scenes_.front().done) {
-                Scene scene = std::move(*scenes_.front().scene);
-                scenes_.pop_front();
-                const bool roomToRead = scenes_.size() == window_ / 2;
+                // It stays in the window while it is written, for the lines after it to wait.
+                Scene& scene = *scenes_.front().scene;
                 lock.unlock();
-                if (roomToRead) forSpace_.notify_one();
                 status = std::max(status, finish_(scene));
                 if (finish_.handedOver) return status;
                 // Each scene's answer is out as soon as it and every line before it are, for a
                 // program that sends one line and waits for it.
                 std::fflush(finish_.out);
                 std::fflush(finish_.err);
+                const bool handOver = scene.handOver;
                 lock.lock();
+                scenes_.pop_front();
+                if (scenes_.size() == window_ / 2) forSpace_.notify_one();
                 // The reading thread waits for a worksheet line that could not be handed over.
-                if (scene.handOver) {
+                if (handOver) {
                     resumeReading_ = true;
                     forSpace_.notify_all();
                 }
-            } else if (Entry* const entry = NextToDraw(); entry && workers_ == 0 && cannotStart_) {
-                // Drawing here would hold up the writing, which sets the pace: only when no
-                // drawing thread could be started.
+            } else if (Entry* const entry = NextToDraw()) {
+                // While the next scene to print is not ready, this thread draws one too (all of
+                // them when no drawing thread could be started).
                 DrawLocked(*entry, lock);
             } else if (scenes_.empty() && readAll_) {
                 return status;
@@ -286,7 +369,8 @@ class ParallelBatch {
         std::unique_ptr<Scene> scene;
         bool started = false;
         bool done = false;
-        bool alone = false;  // drawn again with no other scene beside it
+        bool alone = false;    // drawn again with no other scene beside it
+        bool written = false;  // its files were written by the thread that drew it
     };
 
     void ReadAll() {
@@ -372,6 +456,22 @@ class ParallelBatch {
         return nullptr;
     }
 
+    // Whether a line before `entry`, not yet written, may write a file of one of its names, or
+    // is to be written before any line after it.
+    bool WaitsForEarlier(const Entry& entry) const {
+        for (const Entry& before : scenes_) {
+            if (&before == &entry) return false;
+            if (before.written) continue;
+            const Scene& earlier = *before.scene;
+            if (!earlier.ahead && (earlier.inOrder || !earlier.names.empty())) return true;
+            for (const std::string& name : earlier.names)
+                if (std::find(entry.scene->names.begin(), entry.scene->names.end(), name) !=
+                    entry.scene->names.end())
+                    return true;
+        }
+        return false;
+    }
+
     // Whether the scene ran out of memory, which the others drawn beside it may have taken.
     static bool RanOutOfMemory(const Scene& scene) {
         if (scene.outOfMemory) return true;
@@ -404,6 +504,13 @@ class ParallelBatch {
             entry.started = false;
             entry.alone = true;
             return;  // this thread, or the last one drawing, takes it up in its turn
+        }
+        // Its files now, unless a line before it may still write one of the same name.
+        if (scene.ahead && !scene.outOfMemory && !WaitsForEarlier(entry)) {
+            lock.unlock();
+            const bool written = WriteAhead(scene);
+            lock.lock();
+            entry.written = written;
         }
         entry.done = true;
         const bool front = &scenes_.front() == &entry;

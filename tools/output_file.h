@@ -49,6 +49,11 @@ class OutputFile {
     // The descriptor of this process that `path` names ("-" and /dev/stdout: 1), if any.
     static std::optional<int> DescriptorOf(std::string_view path);
 
+    // Whether `path` is written in place: a descriptor of the process, a name under /dev, /proc
+    // or /sys, or anything there now but a regular file (a device, a pipe, a link, a folder).
+    // Such writes keep their order with the process's other output; files are replaced.
+    static bool WrittenInPlace(const std::string& path);
+
     // Gives the standard descriptors 0, 1 and 2, where they are closed, a file that fails
     // every read or write on them, so that no file opened later takes their number and is
     // mistaken for standard output. Called first thing in main.

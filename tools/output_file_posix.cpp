@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +39,16 @@ Pending g_pending[32];
 mode_t g_newFileMode = 0644;
 bool g_unnamedTemporaries = true;
 
+// Threads in the moment between a temporary file getting a name and that name being recorded
+// or moved into place, and whether a signal is ending the process. A batch writes on several
+// threads while one takes the signals: the handler waits those moments out, as the signals
+// held in the writing thread itself would have.
+std::atomic<int> g_placing{0};
+std::atomic<bool> g_ending{false};
+
 void RemovePendingAndDie(int caught) {
+    g_ending.store(true);
+    while (g_placing.load() != 0) sched_yield();
     for (Pending& pending : g_pending) {
         const int folder = pending.folder.load();
         if (folder >= 0) unlinkat(folder, pending.name, 0);
@@ -66,7 +76,8 @@ void Unregister(int folder, const std::string& name) {
     }
 }
 
-// Holds the cleanup signals while a named temporary file comes and goes.
+// Holds the cleanup signals while a named temporary file comes and goes, in this thread and, for
+// the handler in another one, by counting the moment in g_placing.
 class SignalsHeld {
   public:
     SignalsHeld() {
@@ -74,8 +85,17 @@ class SignalsHeld {
         sigemptyset(&set);
         for (int sig : kCleanupSignals) sigaddset(&set, sig);
         pthread_sigmask(SIG_BLOCK, &set, &saved_);
+        g_placing.fetch_add(1);
+        if (g_ending.load()) {
+            // The process is ending on another thread: nothing more is named here.
+            g_placing.fetch_sub(1);
+            for (;;) pause();
+        }
     }
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    ~SignalsHeld() {
+        g_placing.fetch_sub(1);
+        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    }
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
 
@@ -144,16 +164,21 @@ int CreateNamed(int folder, std::string& name) {
     return -1;
 }
 
+// Gives the unnamed file `fd` the name `name` in `folder`, which must be free; 0 or an errno
+// value (EEXIST when it is not).
+int LinkAs(int fd, int folder, const std::string& name) {
+    // AT_EMPTY_PATH needs a privilege; /proc serves everyone else.
+    if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 // Gives the unnamed file `fd` a fresh name in `folder`; 0 or an errno value.
 int LinkNamed(int fd, int folder, std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = RandomName();
-        // AT_EMPTY_PATH needs a privilege; /proc serves everyone else.
-        if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-        if (errno == EEXIST) continue;
-        if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-        if (errno != EEXIST) return errno;
+        if (const int linked = LinkAs(fd, folder, name); linked != EEXIST) return linked;
     }
     return EEXIST;
 }
@@ -354,6 +379,36 @@ bool OutputFile::PlaceTemporary() {
         Fail(adopted);
         return false;
     }
+    if (temporary_.empty() && state == ENOENT) {
+        // A new file is given its name at once, with no temporary name to move from: its data
+        // is flushed through a second descriptor first, for a file system that reports a
+        // failure only when a descriptor is closed to have done so before the file is there.
+        const int flush = dup(fd_);
+        if (flush < 0 || close(flush) != 0) {
+            Fail(errno);
+            return false;
+        }
+        const int linked = LinkAs(fd_, folder_, name_);
+        if (linked == 0) {
+            const int fd = fd_;
+            fd_ = -1;
+            ownsFd_ = temporaryFd_ = false;
+            if (close(fd) != 0) Fail(errno);
+            return !failure_;
+        }
+        if (linked != EEXIST) {
+            Fail(linked);
+            return false;
+        }
+        // Another program made the file meanwhile: it is replaced as an existing one is.
+        state = InspectTarget(folder_, name_, old);
+        if (const int again = state == 0        ? Adopt(fd_, folder_, temporary_, old)
+                              : state == ENOENT ? 0
+                                                : state) {
+            Fail(again);
+            return false;
+        }
+    }
     if (temporary_.empty()) {
         if (const int linked = LinkNamed(fd_, folder_, temporary_)) {
             temporary_.clear();
@@ -431,6 +486,13 @@ void OutputFile::Discard() {
         close(folder_);
         folder_ = -1;
     }
+}
+
+bool OutputFile::WrittenInPlace(const std::string& path) {
+    if (DescriptorOf(path) || UnderSystemFolder(path)) return true;
+    struct stat st {};
+    // A folder on the way that is a link into /dev shows its device here too.
+    return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 void OutputFile::UseUnnamedTemporaries(bool use) {

@@ -135,6 +135,12 @@ void OutputFile::Discard() {
 
 void OutputFile::GuardStandardDescriptors() {}
 
+bool OutputFile::WrittenInPlace(const std::string& path) {
+    struct _stat64 st {};
+    return DescriptorOf(path) ||
+           (_stat64(path.c_str(), &st) == 0 && (st.st_mode & _S_IFMT) != _S_IFREG);
+}
+
 void OutputFile::UseUnnamedTemporaries(bool) {}
 
 }  // namespace kurvix
