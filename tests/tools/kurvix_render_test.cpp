@@ -525,6 +525,113 @@ TEST_F(RenderFiles, BatchOnManyThreadsPrintsAndWritesWhatOneThreadDoes) {
     fs::remove(Path("sub/alone.png"));
 }
 
+// Lines that name one file through other folders (a link to the folder, sub/..) are written in
+// line order on any number of threads: the later one wins, though the one before it takes far
+// longer to draw.
+TEST_F(RenderFiles, BatchLinesNamingOneFileThroughOtherFoldersWinInLineOrder) {
+    fs::create_directories(Path("a/b"));
+    fs::create_directory_symlink("a", Path("link"));
+    const char* const folders[] = {"a/", "link/", "a/b/../", "./link/./"};
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = std::to_string(i % 8) + ".png\n";
+        text += "--figure ellipse --field 3 --field 2 --size 1600x1200 --png " +
+                std::string(folders[i % 4]) + name;
+        text += "--figure line --field " + std::to_string(i) + " --field 1 --png " +
+                folders[(i + 1) % 4] + name;
+    }
+    Put(Path("scenes.txt"), text);
+    const std::string in = "cd " + Quoted(dir_.string()) + ";";
+    const auto pictures = [&] {
+        std::vector<std::string> contents;
+        for (int n = 0; n < 8; ++n)
+            contents.push_back(Contents(Path(("a/" + std::to_string(n) + ".png").c_str())));
+        return contents;
+    };
+    ASSERT_EQ(Render({"--batch", "scenes.txt", "--jobs", "1"}, in).status, 0);
+    const std::vector<std::string> serial = pictures();
+    for (int n = 0; n < 8; ++n) {
+        const auto picture =
+            kurvix::test::ReadPngPixels(Path(("a/" + std::to_string(n) + ".png").c_str()));
+        EXPECT_EQ(picture.width, 393u) << n;  // the line's, not the ellipse's
+    }
+    for (const char* jobs : {"8", "16"}) {
+        for (int n = 0; n < 8; ++n) fs::remove(Path(("a/" + std::to_string(n) + ".png").c_str()));
+        EXPECT_EQ(Render({"--batch", "scenes.txt", "--jobs", jobs}, in).status, 0) << jobs;
+        EXPECT_TRUE(pictures() == serial) << jobs;
+    }
+}
+
+// With failures and bad lines among the scenes, and pictures on descriptors between the lines
+// printed, a batch on many threads prints byte for byte what one thread does, in the same order
+// on one stream, and leaves the same files.
+TEST_F(RenderFiles, BatchOnManyThreadsKeepsTheOrderOfFailuresAndDescriptors) {
+    fs::create_directories(Path("folder"));
+    fs::create_symlink("elsewhere.png", Path("link.png"));
+    struct Case {
+        const char* name;
+        const char* block;
+        int status;
+    };
+    const Case cases[] = {
+        {"failures",
+         "--figure parabola --field 1 --field -3 --field 2 --png good.png\n"
+         "--figure line --png missing/x.png\n"
+         "--figure line --png link.png\n"
+         "--figure line --svg folder\n"
+         "--figure line --png /dev/full --svg full.svg\n"
+         "--figure circle\n"
+         "--figure line --png q.png --svg ./q.png\n"
+         "--figure parabola --field 0 --field 1 --svg good.png\n",
+         2},
+        {"descriptors",
+         "--figure line --field 1 --field 2 --svg -\n"
+         "--figure parabola --field 1 --field 0 --field -1 --svg /dev/stderr\n"
+         "--figure line --field 2 --field 1 --svg /dev/fd/3 --png fd.png\n"
+         "--figure line --png missing/y.png\n"
+         "--figure parabola --field 1 --field -3 --field 2\n"
+         "--figure ellipse --field 2 --field 1 --svg /proc/self/fd/1 --png e.png\n",
+         1},
+    };
+    const std::vector<std::string> fixtures = {"folder", "link.png", "scenes.txt"};
+    for (const Case& c : cases) {
+        std::string text;
+        for (int i = 0; i < 12; ++i) text += c.block;
+        Put(Path("scenes.txt"), text);
+        struct Run {
+            Outcome apart, together;
+            std::vector<std::pair<std::string, std::string>> files;
+        };
+        const auto run = [&](const char* jobs) {
+            Run result;
+            const std::string in = "cd " + Quoted(dir_.string()) + ";";
+            const std::vector<std::string> args = {"--batch", "scenes.txt", "--jobs", jobs};
+            result.apart = Render(args, in, "3>&1");
+            for (const std::string& name : Entries()) {
+                if (std::find(fixtures.begin(), fixtures.end(), name) != fixtures.end()) continue;
+                result.files.emplace_back(name, Contents(Path(name.c_str())));
+                fs::remove(Path(name.c_str()));
+            }
+            result.together = Render(args, in, "3>&1 2>&1");
+            for (const std::string& name : Entries())
+                if (std::find(fixtures.begin(), fixtures.end(), name) == fixtures.end())
+                    fs::remove(Path(name.c_str()));
+            return result;
+        };
+        const Run one = run("1");
+        EXPECT_EQ(one.apart.status, c.status) << c.name;
+        ASSERT_FALSE(one.files.empty()) << c.name;
+        for (const char* jobs : {"3", "8"}) {
+            const Run many = run(jobs);
+            EXPECT_EQ(many.apart.status, one.apart.status) << c.name << jobs;
+            EXPECT_TRUE(many.apart.lines == one.apart.lines) << c.name << jobs;
+            EXPECT_TRUE(many.apart.errors == one.apart.errors) << c.name << jobs;
+            EXPECT_TRUE(many.together.lines == one.together.lines) << c.name << jobs;
+            EXPECT_TRUE(many.files == one.files) << c.name << jobs;
+        }
+    }
+}
+
 #if !KURVIX_UNDER_SANITIZER  // whose runtime alone takes more address space than these limits
 // Under a limit of address space that leaves no room for some or all of the threads' stacks, the
 // threads that can be started do the work (or the calling one alone), with the same output.
