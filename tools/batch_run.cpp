@@ -288,10 +288,10 @@ class SignalsToThisThreadOnly {
 #endif
 };
 
-// The batch on `jobs` threads: one reads and parses the lines, the calling thread prints the
-// scenes in line order, and `jobs` others draw them and write their files in between, each as
-// soon as no line before it may still write a file of the same name (else the calling thread
-// writes it in its turn).
+// The batch on `jobs` threads and one that reads and parses the lines: the calling thread prints
+// the scenes in line order and, while the next one is not ready, draws like the `jobs` - 1
+// others. Each scene's files are written by the thread that drew it as soon as no line before it
+// may still write a file of the same name, else by the calling thread in its turn.
 class ParallelBatch {
   public:
     ParallelBatch(Finisher& finish, long firstLine, int jobs)
@@ -401,14 +401,14 @@ class ParallelBatch {
                     if (stopping_) return;
                     continue;
                 }
-                // Another drawing thread when none is free, up to the number asked for.
-                if (drawn && idle_ == 0 && workers_ < jobs_) {
+                // Another drawing thread when none is free, up to the number asked for, the
+                // calling thread being one of them.
+                if (drawn && idle_ == 0 && workers_ + 1 < jobs_) {
                     try {
                         drawing_.emplace_back([this] { DrawAll(); });
                         ++workers_;
                     } catch (const std::system_error&) {
-                        jobs_ = workers_;  // the threads there are do the work
-                        cannotStart_ = true;
+                        jobs_ = workers_ + 1;  // the threads there are do the work
                     }
                 }
                 lock.unlock();
@@ -539,8 +539,7 @@ class ParallelBatch {
     int drawingNow_ = 0;         // scenes being drawn
     bool drawingAlone_ = false;  // one of them alone
     bool readAll_ = false, stopping_ = false, resumeReading_ = false;
-    bool cannotStart_ = false;  // a drawing thread could not be started
-    int readFailure_ = 0;       // an errno value
+    int readFailure_ = 0;  // an errno value
     std::thread reader_;
     std::vector<std::thread> drawing_;
 };

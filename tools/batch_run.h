@@ -36,7 +36,7 @@ struct WorksheetLines {
 // line was valid and every picture written, kRenderBadUsage also when reading failed.
 // `firstLine` is the number of the first line of `in`. `jobs` scenes are drawn side by side
 // (0: DefaultBatchJobs()); what is printed and written, and in which order, is the same for any
-// number. Worksheet lines are run by the thread that writes, in their turn.
+// number. Worksheet lines are run by the calling thread, in their turn.
 int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets = {},
              long firstLine = 1, int jobs = 1);
 
