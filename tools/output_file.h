@@ -76,6 +76,7 @@ class OutputFile {
     int fd_ = -1;
     bool ownsFd_ = false;       // false for a descriptor of the process's own
     bool temporaryFd_ = false;  // whether fd_ is a temporary file to be moved into place
+    bool newFile_ = false;      // whether nothing was at the target when it was opened
     int failure_ = 0;
 };
 

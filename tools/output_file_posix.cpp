@@ -300,7 +300,9 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     struct stat old {};
     switch (const int state = InspectTarget(folder_, name_, old)) {
         case 0:
+            break;
         case ENOENT:
+            newFile_ = true;
             break;
         case ELOOP:
             return Refuse(error, "it is a symbolic link; name the file it points to");
@@ -347,7 +349,7 @@ void OutputFile::Write(std::string_view data) {
     // Allocating the blocks before writing spares the file system from allocating them when
     // the file is renamed over an existing one, which it would otherwise do at once, waiting
     // for the disk. Where this is not supported the write goes ahead all the same.
-    if (temporaryFd_ && !data.empty()) {
+    if (temporaryFd_ && !newFile_ && !data.empty()) {
         const off_t at = lseek(fd_, 0, SEEK_CUR);
         if (at >= 0) (void)fallocate(fd_, 0, at, off_t(data.size()));
     }
@@ -371,7 +373,9 @@ void OutputFile::Write(std::string_view data) {
 // the failure recorded.
 bool OutputFile::PlaceTemporary() {
     struct stat old {};
-    int state = InspectTarget(folder_, name_, old);
+    // A file that was not there is still taken for new: one made meanwhile makes the link or the
+    // move fail with EEXIST, and is looked at then.
+    int state = newFile_ ? ENOENT : InspectTarget(folder_, name_, old);
     const int adopted = state == 0        ? Adopt(fd_, folder_, temporary_, old)
                         : state == ENOENT ? (fchmod(fd_, g_newFileMode) == 0 ? 0 : errno)
                                           : state;
@@ -475,7 +479,7 @@ bool OutputFile::Commit(std::string& error) {
 void OutputFile::Discard() {
     if (fd_ >= 0 && ownsFd_) close(fd_);
     fd_ = -1;
-    ownsFd_ = temporaryFd_ = false;
+    ownsFd_ = temporaryFd_ = newFile_ = false;
     if (!temporary_.empty()) {
         SignalsHeld held;
         unlinkat(folder_, temporary_.c_str(), 0);
