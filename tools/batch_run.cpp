@@ -79,7 +79,8 @@ struct Scene {
     // a later line before it.
     std::vector<std::string> names;
     bool ahead = false;
-    // Its pictures, written by the thread that drew it: what that printed in its turn.
+    // Whether the thread that drew it wrote its pictures, and what that gave, to be reported in
+    // its turn.
     bool writtenAhead = false;
     int writeStatus = kRenderOk;
     std::vector<std::string> failures;
