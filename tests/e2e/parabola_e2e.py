@@ -37,7 +37,8 @@ MENUS = {
 # Qt's logical density on this X server (no Xft.dpi): the windows are designed at 120.
 LOGICAL_DPI = 96
 SCREEN = (1280, 1024)
-FAILURE_SHOT = "e2e-failure.png"
+# One file for each way of running, so that runs side by side keep their own.
+FAILURE_SHOT = "e2e-failure-{window_manager}-scale-{scale}.png"
 
 
 class Plot:
@@ -288,8 +289,13 @@ def check_up_front(desktop, session, name, ours):
     """The window is on the screen, not minimised, the topmost of the program's windows and the
     active one."""
     window = desktop.wait_for(lambda: session.top_level(name), f'the "{name}" window', 5)
-    desktop.wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in desktop.wm_state(window),
-                     f'the "{name}" window to be restored', 5)
+    try:
+        desktop.wait_for(lambda: "_NET_WM_STATE_HIDDEN" not in desktop.wm_state(window),
+                         f'the "{name}" window to be restored', 5)
+    except DesktopError as error:
+        wm_state = desktop.run(["xprop", "-id", str(window.wid), "WM_STATE"], check=False)
+        raise DesktopError(f"{error}: _NET_WM_STATE {desktop.wm_state(window)}, "
+                           f"{' '.join(wm_state.split())}, {desktop.window(window.wid)}") from None
     desktop.wait_for(lambda: desktop.active_window() == window.wid,
                      f'the "{name}" window to be active', 5)
     stack = [wid for wid in desktop.stacking() if wid in ours()]
@@ -446,8 +452,9 @@ def run(binary, screenshot_path, scale, window_manager="openbox"):
     except DesktopError:
         # What the screen showed when the run failed, next to the test's other output.
         try:
-            desktop.save_screenshot(Rect(0, 0, *SCREEN), FAILURE_SHOT)
-            print(f"the screen at the failure: {os.path.abspath(FAILURE_SHOT)}", file=sys.stderr)
+            shot = FAILURE_SHOT.format(window_manager=window_manager, scale=scale)
+            desktop.save_screenshot(Rect(0, 0, *SCREEN), shot)
+            print(f"the screen at the failure: {os.path.abspath(shot)}", file=sys.stderr)
         except Exception:
             pass
         raise

@@ -86,12 +86,28 @@ def run_and_report(run):
     return 0
 
 
+def _time_scale():
+    """How much longer every limit is: a program under an emulator on a busy machine takes
+    several times as long to answer (KURVIX_E2E_TIME_SCALE, at least 1)."""
+    text = os.environ.get("KURVIX_E2E_TIME_SCALE", "1")
+    try:
+        scale = float(text)
+    except ValueError:
+        scale = 0
+    if not scale >= 1:
+        raise SystemExit(f"KURVIX_E2E_TIME_SCALE must be a number of at least 1, not {text!r}")
+    return scale
+
+
+TIME_SCALE = _time_scale()
+
+
 class Deadline:
     """One time budget for a whole run; every wait takes the smaller of its own limit and what
-    is left."""
+    is left. Both are stretched by TIME_SCALE."""
 
     def __init__(self, seconds):
-        self.end = time.monotonic() + seconds
+        self.end = time.monotonic() + seconds * TIME_SCALE
 
     def left(self):
         return self.end - time.monotonic()
@@ -100,7 +116,7 @@ class Deadline:
         left = self.left()
         if left <= 0:
             raise DesktopError("the run's time budget is used up")
-        return min(seconds, left)
+        return min(seconds * TIME_SCALE, left)
 
 
 class Rect:
@@ -215,7 +231,7 @@ class Desktop:
         self.env["DISPLAY"] = ":" + number
 
     def _start_window_manager(self):
-        self.start(WINDOW_MANAGERS[self.window_manager], quiet=True)
+        manager = self.start(WINDOW_MANAGERS[self.window_manager], quiet=True)
         # The window manager is ready once it names itself on the root window.
         self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in
                       self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False),
@@ -223,24 +239,67 @@ class Desktop:
         # Some managers (kwin_x11) name themselves before they take over new windows, and
         # frame them before their frame style is loaded: a window mapped in between would be
         # shown unmanaged or without a caption. A probe window shows when the manager manages
-        # and frames: it is in the manager's client list with a caption announced.
-        probe = self.start(["xmessage", "-name", "kurvix-probe", "probe"], quiet=True)
+        # and frames: it is in the manager's client list with a caption announced. A manager
+        # just started on a busy machine can miss the probe's map request (openbox then waits
+        # with the probe unmapped and its client list empty): the probe asks again every few
+        # seconds. A probe that ends early is started again; a failure says what was seen last.
+        probes = [self._start_probe()]
+        asked = [time.monotonic()]
+        seen = []
 
         def probe_managed():
-            out = self.run(["xdotool", "search", "--classname", "kurvix-probe"], check=False)
-            listed = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
-            ids = {int(n, 16) for n in re.findall(r"0x[0-9a-f]+", listed)}
-            for wid in (int(line) for line in out.split() if int(line) in ids):
-                extents = self.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
-                numbers = re.findall(r"\d+", extents.split("=")[-1]) if "=" in extents else []
-                if len(numbers) == 4 and int(numbers[2]) > 0:
-                    return True
-            return False
+            if probes[-1].poll() is not None and len(probes) < 3:
+                probes.append(self._start_probe())
+                asked[0] = time.monotonic()
+            managed, state, unmapped = self._probe_state(probes[-1], manager)
+            seen[:] = [state]
+            if unmapped and time.monotonic() - asked[0] > 4 * TIME_SCALE:
+                for wid in unmapped:
+                    self.run(["xdotool", "windowmap", str(wid)], check=False)
+                asked[0] = time.monotonic()
+            return managed
 
-        self.wait_for(probe_managed, f"{self.window_manager} to manage a new window", 30)
-        probe.terminate()
-        probe.wait(timeout=self.deadline.limit(5))
-        self.processes.remove(probe)
+        try:
+            self.wait_for(probe_managed, f"{self.window_manager} to manage a new window", 30)
+        except DesktopError as error:
+            raise DesktopError(f"{error}; last seen: {seen[0] if seen else 'nothing'}") from None
+        finally:
+            for probe in probes:
+                if probe.poll() is None:
+                    probe.terminate()
+                probe.wait(timeout=self.deadline.limit(5))
+                self.processes.remove(probe)
+
+    def _start_probe(self):
+        return self.start(["xmessage", "-name", "kurvix-probe", "probe"], quiet=True)
+
+    def _probe_state(self, probe, manager):
+        """Whether the manager lists the probe with a caption, what the screen shows of it, and
+        the probe's windows that are unmapped and unmanaged."""
+        def status(process):
+            return "running" if process.poll() is None else f"ended ({process.returncode})"
+
+        found = [int(n) for n in
+                 self.run(["xdotool", "search", "--classname", "kurvix-probe"], check=False).split()]
+        listed = self.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
+        ids = {int(n, 16) for n in re.findall(r"0x[0-9a-f]+", listed)}
+        state = (f"{self.window_manager} {status(manager)}, probe {status(probe)}, "
+                 f"client list {sorted(map(hex, ids))}")
+        unmapped = []
+        for wid in found:
+            info = self.run(["xwininfo", "-id", str(wid)], check=False)
+            map_state = re.search(r"Map State: (\w+)", info)
+            state += f", probe window {wid:#x} {map_state.group(1) if map_state else 'gone'}"
+            if wid not in ids:
+                if map_state and map_state.group(1) == "IsUnMapped":
+                    unmapped.append(wid)
+                continue
+            extents = self.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check=False)
+            numbers = re.findall(r"\d+", extents.split("=")[-1]) if "=" in extents else []
+            state += f" with frame extents {numbers}"
+            if len(numbers) == 4 and int(numbers[2]) > 0:
+                return True, state, []
+        return False, state, unmapped
 
     def start(self, argv, quiet=False, extra_env=None, stdout=None):
         env = dict(self.env)
