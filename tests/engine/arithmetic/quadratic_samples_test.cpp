@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QuadraticSamples, RandomCoefficientsOfEveryMagnitudeMatchTheCheckedSteps) {
     std::mt19937_64 random(24);
     const auto any = [&](int lowExponent, int highExponent) {
-        const Extended significand = Extended(random() >> 11) + 1;
+        const Extended significand = Extended((random() >> 11) + 1);
         const int exponent = std::uniform_int_distribution<int>(lowExponent, highExponent)(random);
         const Extended value = Ldexp(significand, exponent - 53);
         return random() % 2 ? value : Neg(value);
