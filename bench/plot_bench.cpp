@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             Ratio{"full repaint 1920x1080 / memset of the frame", "BM_RepaintParabola",
-                  "BM_MemsetFrame", 2.3, "x_memset"},
+                  "BM_MemsetFrame", 1.7, "x_memset"},
             Ratio{"repaint of a line of slope 1e6 / repaint of y = x^2 - 3x + 2",
                   "BM_RepaintSteepLine", "BM_RepaintParabola", 1.25, ""},
             Ratio{"repaint of a parabola with a = 100 / repaint of y = x^2 - 3x + 2",
