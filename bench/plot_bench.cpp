@@ -9,6 +9,7 @@
 
 #include "bench/allocation_count.h"
 #include "bench/ratio_report.h"
+#include "engine/arithmetic/extended_path.h"
 #include "engine/canvas/raster_canvas.h"
 #include "engine/plot/paint_main_window.h"
 #include "engine/plot/plot.h"
@@ -159,6 +160,14 @@ void BM_Scene1920x1080(benchmark::State& state) {
 }
 BENCHMARK(BM_Scene1920x1080)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What five runs of five reach on a shared machine under load; the software arithmetic, for
+// processors without the x87 format, spends more on the curve's samples.
+#if defined(KURVIX_EXTENDED_IN_SOFTWARE)
+constexpr double kRepaintGoal = 2.04;
+#else
+constexpr double kRepaintGoal = 1.7;
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,7 +176,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             Ratio{"full repaint 1920x1080 / memset of the frame", "BM_RepaintParabola",
-                  "BM_MemsetFrame", 2.3, "x_memset"},
+                  "BM_MemsetFrame", kRepaintGoal, "x_memset"},
             Ratio{"repaint of a line of slope 1e6 / repaint of y = x^2 - 3x + 2",
                   "BM_RepaintSteepLine", "BM_RepaintParabola", 1.25, ""},
             Ratio{"repaint of a parabola with a = 100 / repaint of y = x^2 - 3x + 2",

@@ -23,29 +23,9 @@ long double detail::CheckedNonFinite(long double result, long double a, long dou
     return result;
 }
 
-long double Div(long double a, long double b) {
-    if (b == 0) {
-        if (a == 0 || std::isnan(a)) throw EInvalidOp();
-        throw EZeroDivide();
-    }
-    const long double r = a / b;
-    return std::isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
-}
-
-long double Sqrt(long double a) {
-    if (a < 0) throw EInvalidOp();  // -0 is not below zero and has the root -0
-    return std::sqrt(a);
-}
-
-std::int32_t RoundToInt32(long double a) {
-    // Far outside the range (and for NaN) there is nothing to round.
-    if (!(std::fabs(a) < 0x1p62L)) throw EInvalidOp();
-    // llrint rounds in the current mode, which the program never leaves: to nearest, ties to
-    // even. A cast would truncate, and switching the x87 control word for it on every sample
-    // costs more than the whole curve arithmetic.
-    const long long rounded = std::llrint(a);
-    if (rounded < INT32_MIN || rounded > INT32_MAX) throw EInvalidOp();
-    return static_cast<std::int32_t>(rounded);
+void detail::DivideByZero(long double a) {
+    if (a == 0 || std::isnan(a)) throw EInvalidOp();
+    throw EZeroDivide();
 }
 
 // The C library's conversions, correctly rounded, in the "C" locale whatever the program's

@@ -6,6 +6,7 @@
 
 #if defined(KURVIX_X87_LONG_DOUBLE)
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,10 +21,21 @@ namespace kurvix::hard {
 namespace detail {
 // Judges a result that is not finite; raises when the operation itself caused it.
 long double CheckedNonFinite(long double result, long double a, long double b);
+[[noreturn]] void DivideByZero(long double a);
+// 3 * 2^62 has the unit as its last significand bit: adding it to a value below 2^62 in
+// magnitude rounds the value to an integer in the processor's mode, which the program never
+// leaves (to nearest, ties to even), exactly as llrint does, and the integer stands in the low
+// bits of the significand. Without the call of llrint and the 80-bit store and load around it.
+inline std::int64_t NearestSmall(long double a) {
+    const long double shifted = a + 0x1.8p63L;
+    std::uint64_t significand;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    return static_cast<std::int64_t>(significand - (std::uint64_t{3} << 62));
+}
 }  // namespace detail
 
-// Inline, because the curve tracer runs them thousands of times per repaint; only results that
-// are not finite leave the fast path.
+// Inline, because the curve tracer and the ellipse run them thousands of times per repaint;
+// only results that are not finite, and divisions by zero, leave the fast path.
 inline long double Add(long double a, long double b) {
     const long double r = a + b;
     return __builtin_isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
@@ -36,8 +48,15 @@ inline long double Mul(long double a, long double b) {
     const long double r = a * b;
     return __builtin_isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
 }
-long double Div(long double a, long double b);
-long double Sqrt(long double a);
+inline long double Div(long double a, long double b) {
+    if (b == 0) detail::DivideByZero(a);
+    const long double r = a / b;
+    return __builtin_isfinite(r) ? r : detail::CheckedNonFinite(r, a, b);
+}
+inline long double Sqrt(long double a) {
+    if (a < 0) throw EInvalidOp();  // -0 is not below zero and has the root -0
+    return std::sqrt(a);
+}
 inline long double Neg(long double a) {
     return -a;
 }
@@ -78,11 +97,18 @@ inline long double FromBits(ExtendedBits b) {
     return x;
 }
 
-std::int32_t RoundToInt32(long double a);
+inline std::int32_t RoundToInt32(long double a) {
+    // Far outside the range (and for NaN) there is nothing to round. A cast would truncate, and
+    // switching the x87 control word for it costs more than the whole curve arithmetic.
+    if (!(std::fabs(a) < 0x1p62L)) throw EInvalidOp();
+    const std::int64_t rounded = detail::NearestSmall(a);
+    if (rounded < INT32_MIN || rounded > INT32_MAX) throw EInvalidOp();
+    return static_cast<std::int32_t>(rounded);
+}
 inline std::int64_t RoundToInt64(long double a) {
-    // llrint rounds in the current mode, which the program never leaves: to nearest, ties to
-    // even; out of range it gives the processor's "integer indefinite", INT64_MIN.
-    return std::llrint(a);
+    // llrint rounds in the current mode as well; out of range it gives the processor's
+    // "integer indefinite", INT64_MIN.
+    return std::fabs(a) < 0x1p62L ? detail::NearestSmall(a) : std::llrint(a);
 }
 
 long double DecimalToExtended(std::string_view digits, std::int64_t power);

@@ -13,6 +13,11 @@ namespace {
 constexpr Coord kBlockBytes = 128 * 1024;
 // Rows are copied together only where the pixels between two rows' areas are this few.
 constexpr Coord kMostGap = 64;
+// The prepared rows start where their first pixel has the same place in a cache line as the
+// area's first pixel in the buffer: a copy between differently aligned addresses runs about a
+// tenth slower.
+constexpr std::size_t kLineBytes = 64;
+constexpr std::size_t kLinePixels = kLineBytes / sizeof(std::uint32_t);
 
 }  // namespace
 
@@ -22,7 +27,8 @@ void DeferredFill::Reset(int width, int height) {
     runColourSet_ = false;
     const Coord rowBytes = std::max(Coord{width}, Coord{1}) * Coord{sizeof(std::uint32_t)};
     blockRows_ = std::clamp<Coord>(kBlockBytes / rowBytes, 1, std::max(height, 1));
-    plainBlock_.assign(std::size_t(blockRows_ * width), 0);
+    plainBlock_.assign(std::size_t(blockRows_ * width) + kLinePixels, 0);
+    plainStart_ = 0;
     gaps_.assign(std::size_t(blockRows_ * std::min<Coord>(width, kMostGap)), 0);
     plainStale_ = true;
     pending_.assign(std::size_t(height), kDone);
@@ -152,50 +158,69 @@ void DeferredFill::Settle(std::uint32_t* pixels, Coord stride, Coord first, Coor
     }
 }
 
-void DeferredFill::Prepare(Coord stride) {
-    const std::size_t width = std::size_t(area_.Right - area_.Left);
-    std::uint32_t* const row = plainBlock_.data();
-    FillPixels(row, width, fill_);
+void DeferredFill::Prepare(const std::uint32_t* pixels, Coord stride) {
     besideFullCount_ = 0;
+    for (std::size_t i = 0; i < runCount_; ++i)
+        if (Full(runs_[i]) && Beside(runs_[i])) besideFull_[besideFullCount_++] = std::uint16_t(i);
+    // Where full-height columns cover every pixel beside the area (the frame's outline around
+    // the plot), the prepared rows are whole buffer rows with those columns in them.
+    const Coord besideColumns = stride - (area_.Right - area_.Left);
+    wholeRows_ = false;
+    if (besideColumns > 0 && std::size_t(besideColumns) <= besideFullCount_) {
+        std::array<std::int32_t, std::tuple_size_v<decltype(besideFull_)>> columns;
+        for (std::size_t i = 0; i < besideFullCount_; ++i) columns[i] = runs_[besideFull_[i]].at;
+        std::sort(columns.begin(), columns.begin() + besideFullCount_);
+        wholeRows_ =
+            std::unique(columns.begin(), columns.begin() + besideFullCount_) - columns.begin() ==
+            besideColumns;
+    }
+    const Coord left = wholeRows_ ? 0 : area_.Left;
+    const std::size_t width = std::size_t(wholeRows_ ? stride : area_.Right - area_.Left);
+    const auto lineOffset = [](const std::uint32_t* p) {
+        return reinterpret_cast<std::uintptr_t>(p) % kLineBytes / sizeof *p;
+    };
+    const std::uint32_t* const first = pixels + area_.Top * stride + left;
+    plainStart_ = (lineOffset(first) + kLinePixels - lineOffset(plainBlock_.data())) % kLinePixels;
+    std::uint32_t* const row = plainBlock_.data() + plainStart_;
+    FillPixels(row, width, fill_);
     for (std::size_t i = 0; i < runCount_; ++i) {
         const Run& r = runs_[i];
-        if (!Full(r)) continue;
-        if (Beside(r)) {
-            besideFull_[besideFullCount_++] = std::uint16_t(i);
-        } else {
-            row[r.at - area_.Left] = r.pixel;
-        }
+        if (Full(r) && (wholeRows_ || !Beside(r))) row[r.at - left] = r.pixel;
     }
     for (Coord i = 1; i < blockRows_; ++i) std::memcpy(row + i * stride, row, width * sizeof *row);
     plainStale_ = false;
 }
 
 void DeferredFill::WriteRows(std::uint32_t* pixels, Coord stride, Coord first, Coord last) {
-    if (plainStale_) Prepare(stride);
+    if (plainStale_) Prepare(pixels, stride);
+    const std::uint32_t* const plain = plainBlock_.data() + plainStart_;
     const Coord width = area_.Right - area_.Left, gap = stride - width;
     const Coord rows = last - first;
-    std::uint32_t* const start = pixels + first * stride + area_.Left;
-    const std::size_t rowBytes = std::size_t(width) * sizeof *start;
-    if (rows == 1 || gap > kMostGap) {
-        for (Coord i = 0; i < rows; ++i)
-            std::memcpy(start + i * stride, plainBlock_.data(), rowBytes);
+    if (wholeRows_) {
+        std::memcpy(pixels + first * stride, plain, std::size_t(rows * stride) * sizeof *plain);
     } else {
-        // The rows and the gaps between them in one copy, then the gaps as they were.
-        std::uint32_t* kept = gaps_.data();
-        for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
-            std::copy_n(start + i * stride + width, gap, kept);
-        std::memcpy(start, plainBlock_.data(),
-                    std::size_t((rows - 1) * stride) * sizeof *start + rowBytes);
-        kept = gaps_.data();
-        for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
-            std::copy_n(kept, gap, start + i * stride + width);
+        std::uint32_t* const start = pixels + first * stride + area_.Left;
+        const std::size_t rowBytes = std::size_t(width) * sizeof *start;
+        if (rows == 1 || gap > kMostGap) {
+            for (Coord i = 0; i < rows; ++i) std::memcpy(start + i * stride, plain, rowBytes);
+        } else {
+            // The rows and the gaps between them in one copy, then the gaps as they were.
+            std::uint32_t* kept = gaps_.data();
+            for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
+                std::copy_n(start + i * stride + width, gap, kept);
+            std::memcpy(start, plain, std::size_t((rows - 1) * stride) * sizeof *start + rowBytes);
+            kept = gaps_.data();
+            for (Coord i = 0; i + 1 < rows; ++i, kept += gap)
+                std::copy_n(kept, gap, start + i * stride + width);
+        }
     }
-    // A plain row lacks only the full-height columns beside the fill. A composed row gets every
-    // run on it over the prepared row: that row is the fill with some of the runs that reach
-    // every row drawn over it, and those are all drawn again, in order.
+    // A plain row lacks at most the full-height columns beside the fill. A composed row gets
+    // every run on it over the prepared row: that row is the fill with some of the runs that
+    // reach every row drawn over it, and those are all drawn again, in order.
     for (Coord y = first; y < last; ++y) {
         std::uint32_t* const row = pixels + y * stride;
         if (pending_[std::size_t(y)] == kPlain) {
+            if (wholeRows_) continue;
             for (std::size_t i = 0; i < besideFullCount_; ++i) {
                 const Run& r = runs_[besideFull_[i]];
                 row[r.at] = r.pixel;

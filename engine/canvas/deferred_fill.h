@@ -78,7 +78,7 @@ class DeferredFill {
     // Rows first..last-1, all pending.
     void WriteRows(std::uint32_t* pixels, Coord stride, Coord first, Coord last);
     void PaintRun(std::uint32_t* pixels, std::size_t count, std::uint32_t pixel);
-    void Prepare(Coord stride);
+    void Prepare(const std::uint32_t* pixels, Coord stride);
 
     Rect area_;
     std::uint32_t fill_ = 0;
@@ -91,6 +91,8 @@ class DeferredFill {
     // rows is kept aside in gaps_ and put back, and then the full-height columns beside the fill
     // are written into it.
     std::vector<std::uint32_t> plainBlock_;
+    std::size_t plainStart_ = 0;  // where the prepared rows begin in plainBlock_
+    bool wholeRows_ = false;      // they are whole buffer rows, with what lies beside the area
     std::vector<std::uint32_t> gaps_;
     Coord blockRows_ = 0;
     bool plainStale_ = true;

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "engine/arithmetic/conversions.h"
+#include "engine/arithmetic/quadratic_samples.h"
 #include "engine/plot/plot.h"
 
 namespace kurvix {
@@ -90,14 +93,22 @@ void Plot::TraceCurve(bool repaint) {
         const Extended square = static_cast<Extended>(x * x);
         return RoundToInteger(Add(Add(Mul(a, square), Mul(b, x)), c));
     };
+    // The same samples in one loop, as far as they come without a fault; the rest step by step.
+    std::array<std::int32_t, kLastSample - kFirstSample + 1> samples;
+    const std::size_t fast =
+        QuadraticSamples(a, b, c, kFirstSample, samples.size(), samples.data());
+    const auto sample = [&](std::int32_t x) {
+        const std::size_t i = std::size_t(x - kFirstSample);
+        return i < fast ? samples[i] : sampleAt(x);
+    };
 
     try {
         s.SampleX = kFirstSample;
-        s.SampleY = sampleAt(s.SampleX);
+        s.SampleY = sample(s.SampleX);
         canvas_.MoveTo(cx + s.SampleX, cy + s.SampleY);
         ++s.SampleX;
         while (s.SampleX <= kLastSample) {
-            s.SampleY = sampleAt(s.SampleX);
+            s.SampleY = sample(s.SampleX);
             canvas_.LineTo(cx + s.SampleX, cy + s.SampleY);
             ++s.SampleX;
         }

@@ -157,6 +157,24 @@ TEST(RasterArc, ClippingKeepsExactlyThePixelsInsideTheClip) {
     }
 }
 
+// Boxes of odd and even sizes, partly off the buffer, under clips that cut between a column or
+// a row and its mirror image: each pixel of the outline is drawn once where the clip lets it.
+TEST(RasterArc, RandomClipsKeepExactlyTheirPartOfTheOutline) {
+    std::mt19937 random(40);
+    const auto uniform = [&](Coord lo, Coord hi) {
+        return std::uniform_int_distribution<Coord>(lo, hi)(random);
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        const Box box{uniform(-60, 90), uniform(-40, 60), uniform(100, 230), uniform(70, 170)};
+        const PixelSet whole = PixelsOf(DrawArc(160, 120, box));
+        const Rect clip{uniform(-5, 120), uniform(-5, 90), uniform(20, 165), uniform(10, 125)};
+        const RasterCanvas canvas = DrawArc(160, 120, box, 400, 400, 400, 400, &clip);
+        const PixelSet expected = Within(whole, clip);
+        ASSERT_EQ(PixelsOf(canvas), expected) << trial;
+        ASSERT_EQ(canvas.PixelCount(), expected.size()) << trial;
+    }
+}
+
 // A circle 10^11 pixels across whose rim runs down column 100: only the rim is visited.
 TEST(RasterArc, HugeCircleCostsOnlyItsVisibleRim) {
     constexpr Coord kRadius = 50'000'000'000;

@@ -305,6 +305,21 @@ INSTANTIATE_TEST_SUITE_P(
                                         c.LineTo(i % 211, i % 151);
                                     }
                                 }},
+                    Composition{"OverTheOutline", 203, 151,
+                                [](Drawer& c) {
+                                    // The outline's columns cover all that lies beside the fill;
+                                    // then more is drawn on the rim over them.
+                                    Repaint(c, 203, 151);
+                                    c.SetPenColor(clRed);
+                                    c.MoveTo(0, 35);  // a short column on the rim
+                                    c.LineTo(0, 45);
+                                    c.MoveTo(202, 0);  // a second rim column, over the first
+                                    c.LineTo(202, 151);
+                                    c.MoveTo(0, 90);  // a row across the rims
+                                    c.LineTo(203, 90);
+                                    c.MoveTo(150, 151);  // a column of the fill, upwards
+                                    c.LineTo(150, 0);
+                                }},
                     Composition{"TinyFrame", 3, 70, [](Drawer& c) { Repaint(c, 3, 70); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
