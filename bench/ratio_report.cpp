@@ -51,7 +51,12 @@ int RunAndReportRatios(int argc, char** argv, const std::vector<Ratio>& ratios) 
         if (!ratio.counter.empty()) {
             const auto found = reporter.counters.find(ratio.numerator + "/" + ratio.counter);
             if (found == reporter.counters.end()) continue;
-            const double value = Median(found->second);
+            double value = Median(found->second);
+            if (ratio.counterOfBoth) {
+                const auto below = reporter.counters.find(ratio.denominator + "/" + ratio.counter);
+                if (below == reporter.counters.end()) continue;
+                value /= Median(below->second);
+            }
             std::printf("%-60s %8.3f %6.2f %s\n", ratio.label.c_str(), value, ratio.goal,
                         value <= ratio.goal ? "ok" : "OVER");
             continue;

@@ -15,6 +15,9 @@ struct Ratio {
     // If set, the ratio is this counter of the numerator, which measures it against the
     // denominator itself, iteration by iteration: the median of its repetitions.
     std::string counter;
+    // If set, both benchmarks carry `counter`, each against a floor timed beside it: the ratio
+    // is that of their medians, which a change in the machine's pace between them leaves alone.
+    bool counterOfBoth = false;
 };
 
 // Returns the process exit code.
