@@ -25,10 +25,11 @@ constexpr double kRootRadius = 2.6;
 constexpr double kLabelGap = 2.5;  // between an axis and its numbers
 constexpr double kKnockout = 0.8;  // white around a number over the grid
 
-// One face for every text, set at one size and scaled: each further family or size is a font
-// that fontconfig sorts and loads anew, which took a few milliseconds each, a third of a
-// worksheet's run for the six of them.
-constexpr const char* kFont = "Serif";
+// One face for every text, named exactly (a generic "serif" is whichever the machine prefers,
+// Noto Serif where that is installed), set at one size and scaled: each further family or size
+// is a font that fontconfig sorts and loads anew, which took a few milliseconds each, a third of
+// a worksheet's run for the six of them.
+constexpr const char* kFont = "DejaVu Serif";
 constexpr double kSetSize = 10;
 constexpr const char* kNumberFont = kFont;   // the axis and root numbers
 constexpr const char* kFormulaFont = kFont;  // the caption and the axis names

@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
 # Numbers under locales whose decimal point is not ".": a comma (de_DE) and a point of more than
-# one byte (ps_AF). Makes both locales, then runs the engine's and the program's locale tests on
-# the hardware build and on the software build.
+# one byte (ps_AF). The test group of install-deps.sh makes both locales (the suites of the test
+# command run under them already); here the engine's and the program's locale tests run on the
+# hardware build and on the software build, and a missing locale fails.
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
-"$root/scripts/install-deps.sh" packages locales || exit 1
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-for name in de_DE ps_AF; do
-  locale -a | grep -qx "$name.utf8" || "${sudo[@]}" localedef -i "$name" -f UTF-8 "$name.UTF-8" ||
-    exit 1
-done
+"$root/scripts/install-deps.sh" test || exit 1
 
 status=0
 export KURVIX_REQUIRE_LOCALES=1

@@ -2,8 +2,10 @@
 # Kurvix installed: an install into a temporary prefix, whose programs are then run (the
 # renderer on every scene of the table, the program offscreen from its desktop entry); the
 # desktop entry, AppStream metadata, icons and man pages checked with the distribution's
-# validators; then the Debian package built, checked with lintian, installed with apt, started
-# from its desktop entry and removed again.
+# validators; then the Debian package built, checked with lintian, and installed with apt,
+# started from its desktop entry and removed again inside a throwaway Debian 12 root
+# (scripts/throwaway-root.sh): this machine's own packages, a kurvix installed on it included,
+# are never touched.
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 jobs=${KURVIX_JOBS:-$(nproc)}
@@ -15,18 +17,7 @@ app_id=org.kurvix.Kurvix
 build=$root/build
 work=$(mktemp -d)
 prefix=$work/prefix
-package_installed=0
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-
-cleanup() {
-  if [[ $package_installed -eq 1 ]]; then
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 purge -y -q \
-      kurvix >/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 # A PNG file whose header gives the size WIDTH x HEIGHT.
 png_size() {
@@ -234,6 +225,19 @@ render_options_documented() {
   return $ok
 }
 
+# The renderer's SYNOPSIS names every option its --help names.
+render_synopsis_complete() {
+  local page=$1/share/man/man1/kurvix-render.1.gz synopsis options option ok=0
+  synopsis=$(MANWIDTH=200 man -l "$page" 2>/dev/null | col -b | sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p')
+  options=$("$1/bin/kurvix-render" --help | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
+  [[ -n $synopsis && -n $options ]] || { echo "no SYNOPSIS in $page or no option in --help"; return 1; }
+  for option in $options; do
+    grep -qE -- "(^|[[ |])$option( |\]|\||\$)" <<<"$synopsis" ||
+      { echo "the SYNOPSIS of kurvix-render.1 lacks $option"; ok=1; }
+  done
+  return $ok
+}
+
 # Every example of the renderer's man page runs and succeeds with the installed renderer.
 render_examples_run() {
   local page=$1/share/man/man1/kurvix-render.1.gz ok=0 example count=0
@@ -287,6 +291,7 @@ check "the version is the same in the metadata, the changelog and the man pages"
 check "the icons have the sizes of their folders" icons_sized "$prefix"
 check "the man pages format cleanly with all their sections" man_pages_read "$prefix"
 check "kurvix-render.1 explains every option" render_options_documented "$prefix"
+check "kurvix-render.1's SYNOPSIS names every option" render_synopsis_complete "$prefix"
 check "the examples of kurvix-render.1 run" render_examples_run "$prefix"
 
 echo "== the Debian package"
@@ -304,7 +309,8 @@ make_package() {
   # shlibdeps found the libraries the programs link to.
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
-  for library in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6; do
+  for library in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6 \
+    fonts-liberation fonts-dejavu-core fonts-dejavu-extra; do
     tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$library" ||
       { echo "Depends lacks $library: $depends"; return 1; }
   done
@@ -315,40 +321,58 @@ lintian_clean() {
   # Informational tags only; a warning needs a reason in docs/packaging.md before it may stay.
   ! grep -E '^[EW]: ' "$work/lintian.log"
 }
-apt_installs_and_starts() {
-  # Runs of this check on one machine take turns with the system's one kurvix package; the lock
-  # is held until this script ends, after the package is removed again.
-  local lock=/tmp/kurvix-package-check.lock
-  [[ -e $lock ]] || { : >"$lock" && chmod 666 "$lock"; } 2>/dev/null
-  exec {package_lock}>>"$lock" || return 1
-  flock -w 900 "$package_lock" || { echo "another run kept the package lock for 15 minutes"; return 1; }
-  if [[ $(dpkg-query -W -f='${Status}' kurvix 2>/dev/null) == "install ok installed" ]]; then
-    echo "kurvix is installed on this machine already: its own install is left as it is"
-    return 1
-  fi
-  package_installed=1
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-    --no-install-recommends "$deb" >"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; return 1; }
-  starts_from_desktop_entry "/usr/share/applications/$app_id.desktop" /usr/bin &&
-    renders_example_png /usr/bin/kurvix-render &&
-    draws_like_build /usr/bin/kurvix-render &&
-    [[ $(man -w kurvix-render) == /usr/share/man/man1/kurvix-render.1.gz ]]
+# The package installed with apt in a throwaway root: kurvix starts from its desktop entry there,
+# kurvix-render draws every scene as the build does, the man page is found; then purged, and
+# nothing of it is left. Runs as root inside the root (scripts/throwaway-root.sh), with this
+# script's functions; prints "ok:"/"FAILED:" lines and ends with the counts "PASSED FAILED".
+package_checks_in_root() {
+  set -uo pipefail
+  passed=0 failed=0
+  export DEBIAN_FRONTEND=noninteractive
+  installs_and_starts() {
+    apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "$deb" \
+      >"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; return 1; }
+    starts_from_desktop_entry "/usr/share/applications/$app_id.desktop" /usr/bin &&
+      renders_example_png /usr/bin/kurvix-render &&
+      draws_like_build /usr/bin/kurvix-render &&
+      [[ $(man -w kurvix-render) == /usr/share/man/man1/kurvix-render.1.gz ]]
+  }
+  removes() {
+    apt-get -o DPkg::Lock::Timeout=900 purge -y -q kurvix >"$work/apt.log" 2>&1 ||
+      { tail -n 20 "$work/apt.log"; return 1; }
+    [[ ! -e /usr/bin/kurvix && ! -e /usr/bin/kurvix-render &&
+       ! -e /usr/share/applications/$app_id.desktop && ! -e /usr/libexec/kurvix ]] &&
+      [[ -z $(dpkg-query -W -f='${db:Status-Status}' kurvix 2>/dev/null | grep -v not-installed) ]]
+  }
+  check "apt-get installs the package; kurvix starts from its desktop entry, kurvix-render draws" \
+    installs_and_starts
+  check "apt-get purges the package, leaving none of its files" removes
+  echo "$passed $failed"
 }
-apt_removes() {
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 purge -y -q \
-    kurvix >"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; return 1; }
-  package_installed=0
-  [[ ! -e /usr/bin/kurvix && ! -e /usr/share/applications/$app_id.desktop ]]
+in_throwaway_root() {
+  # The root comes with what the package depends on, so that its install reads no package list.
+  local depends
+  depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/ //g' | grep . |
+    sort -u | paste -sd, -)
+  {
+    declare -p root build work app_id deb
+    declare -f png_size check starts_from_desktop_entry renders_example_png draws_like_build \
+      package_checks_in_root
+    echo package_checks_in_root
+  } >"$work/in-root.sh"
+  "$root/scripts/throwaway-root.sh" --include "man-db,python3,$depends" --bind "$work" \
+    --bind-ro "$root" -- bash "$work/in-root.sh" | tee "$work/in-root.log"
+  local counts
+  counts=$(tail -n 1 "$work/in-root.log")
+  [[ $counts =~ ^[0-9]+\ [0-9]+$ ]] || { echo "FAILED: the throwaway root's checks did not run"; failed=$((failed + 1)); return; }
+  passed=$((passed + ${counts% *}))
+  failed=$((failed + ${counts#* }))
 }
 check "cpack makes kurvix_<version>_<arch>.deb with the libraries' packages as dependencies" \
   make_package
 if [[ -n "$deb" ]]; then
   check "lintian reports no errors and no warnings" lintian_clean
-  check "apt-get installs the package; kurvix starts from its desktop entry, kurvix-render draws" \
-    apt_installs_and_starts
-  if [[ $package_installed -eq 1 ]]; then
-    check "apt-get removes the package again" apt_removes
-  fi
+  in_throwaway_root
 fi
 
 echo "install: $passed passed, $failed failed"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -239,6 +240,25 @@ TEST_F(Worksheet, PdfCarriesTheCaptionTheNumbersAndThePaperSize) {
     const WorksheetPage cm = DefaultPage("1cm", false);
     EXPECT_NEAR(cm.PlotWidth(), 9.8 / 2.54 * 72, 1e-9);
     EXPECT_NEAR(cm.PlotHeight(), 8.8 / 2.54 * 72, 1e-9);
+}
+
+// The sheet's text is set in DejaVu Serif by name, its upright and italic faces, whatever other
+// serifs the machine has (a generic "serif" is Noto Serif where that is installed, and the italic
+// came from another family where DejaVu's italic was missing): the same sheet on every machine.
+TEST_F(Worksheet, PdfTextIsSetInDejaVuSerifOnly) {
+    ASSERT_EQ(Render(std::string(kExample) + " --pdf sheet.pdf").status, 0) << Errors();
+    const std::string fonts = Shell("pdffonts " + File("sheet.pdf")).out;
+    std::istringstream lines(fonts);
+    std::set<std::string> faces;
+    std::string line;
+    for (int row = 0; std::getline(lines, line); ++row) {
+        if (row < 2 || line.empty()) continue;  // the heading and its rule
+        std::string name = line.substr(0, line.find(' '));
+        if (const std::size_t plus = name.find('+'); plus != std::string::npos)
+            name = name.substr(plus + 1);  // the subset's tag
+        faces.insert(name);
+    }
+    EXPECT_EQ(faces, (std::set<std::string>{"DejaVuSerif", "DejaVuSerif-Italic"})) << fonts;
 }
 
 TEST_F(Worksheet, PdfPageRendersTheRootDots) {
