@@ -74,7 +74,7 @@ machine_as_before() {
     ok=1
   fi
   if [[ $(users) != "$before_users" ]]; then
-    echo "$1 changed the machine's users: $(diff <(tr ' ' '\n' <<<"$before_users") <(users | tr ' ' '\n') | grep '^[<>]' | tr '\n' ' ')"
+    echo "$1 changed the machine's users: now there are $(users), before there were $before_users"
     ok=1
   elif [[ $(user_files) != "$before_user_files" && $(dpkg_actions) == "$before_dpkg" ]]; then
     # Rewritten with no package installed meanwhile: users made and removed again.
