@@ -24,7 +24,7 @@ run_builds_every_program() {
   for program in "${programs[@]}"; do rm -f "$build/$program"; done
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/scripts/run.sh" --version 2>"$work/run.log") ||
     { tail -n 20 "$work/run.log"; return 1; }
-  [[ $version == Kurvix* ]] || { echo "run.sh --version printed: $version"; return 1; }
+  grep -q "^kurvix (Kurvix) " <<<"$version" || { echo "run.sh --version printed: $version"; return 1; }
   for program in "${programs[@]}"; do
     [[ -x $build/$program ]] || { echo "run.sh did not build $program"; return 1; }
     grep -qF "build/$program" "$root/README.md" || { echo "the README does not name build/$program"; return 1; }
@@ -39,10 +39,12 @@ worksheet_comes_with_render() {
     --style worksheet --pdf sheet.pdf >/dev/null) && [[ -s $work/sheet.pdf ]]
 }
 
-# Each sh block of the README that calls kurvix-render runs in an empty folder with the build's
-# programs on PATH; the comment lines "# ..." under a command are what it prints.
+# Each sh block of the README that calls kurvix-render runs as a newcomer runs it in the source
+# tree, here an empty folder that sees the tree's build; a line that sets a variable holds for
+# the commands after it, in later blocks too, and the comment lines "# ..." under a command are what it prints.
 readme_examples_run() {
-  PATH=$build/tools:$PATH python3 - "$root/README.md" "$work" <<'PY'
+  mkdir -p "$work/examples" && ln -s "$build" "$work/examples/build" || return 1
+  python3 - "$root/README.md" "$work/examples" <<'PY'
 import re, subprocess, sys
 readme, work = sys.argv[1], sys.argv[2]
 blocks = [b for b in re.findall(r"^```sh\n(.*?)^```", open(readme, encoding="utf-8").read(), re.S | re.M)
@@ -50,6 +52,7 @@ blocks = [b for b in re.findall(r"^```sh\n(.*?)^```", open(readme, encoding="utf
 if not blocks:
     sys.exit("no kurvix-render example in the README")
 ok = True
+setup = ""  # one reader's shell: what a block sets holds for the blocks after it
 for block in blocks:
     commands = []  # [command text, expected lines or None]
     for line in block.splitlines():
@@ -60,7 +63,10 @@ for block in blocks:
         elif line.strip():
             commands.append([line, None])
     for command, expected in commands:
-        run = subprocess.run(["bash", "-euo", "pipefail", "-c", command], cwd=work,
+        if re.match(r"^(export )?[A-Z_]+=\S+(\s+#.*)?$", command):
+            setup += command + "\n"
+            continue
+        run = subprocess.run(["bash", "-euo", "pipefail", "-c", setup + command], cwd=work,
                              capture_output=True, text=True)
         if run.returncode != 0:
             print(f"fails ({run.returncode}): {command}\n{run.stderr}"); ok = False
