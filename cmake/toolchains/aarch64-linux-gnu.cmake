@@ -13,6 +13,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config finds only the target's own libraries: the host's Cairo and Pango, say, would give a
+# worksheet program that cannot be linked.
+set(ENV{PKG_CONFIG_LIBDIR} ${kurvix_target_root}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${kurvix_target_root})
 # Tests are listed when ctest runs, not at every link: each listing starts the emulator.
