@@ -32,7 +32,18 @@ fuzz_seconds=${KURVIX_FUZZ_SECONDS:-60}
 passed=0
 failed=0
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+qt_pid=
+trap 'rm -f "$log"; [[ -z $qt_pid ]] || kill -- -"$qt_pid" 2>/dev/null' EXIT
+
+# The Qt for MinGW-w64 of the Windows step, when it is not in its cache yet, is the longest build
+# of all: it starts now, at the lowest priority, in its own process group, and takes the
+# processor time the steps before leave idle (the fuzzers' one thread each, the waits for X
+# servers, emulators and downloads; no job starts while the machine is busy); the Windows step
+# waits for it.
+if [[ $quick -eq 0 ]]; then
+  KURVIX_LOAD_LIMIT=$jobs setsid nice -n 19 "$root/scripts/cross/qt-mingw.sh" >/dev/null 2>&1 &
+  qt_pid=$!
+fi
 
 # Counts a ctest run's results from its summary line; a skipped test is a failed one (ctest counts
 # it as passed).
@@ -136,10 +147,11 @@ fi
 
 heading "fuzz build"
 if configure_and_build fuzz; then
-  fuzzed=0
+  # The targets run side by side, each for the same time: one process each, so that on a
+  # machine of few cores none waits for another.
+  names=() pids=() works=()
   for target in "$root"/build-fuzz/fuzz/fuzz_*; do
     [[ -x "$target" ]] || continue
-    fuzzed=1
     name=$(basename "$target")
     corpus=$root/fuzz/corpus/${name#fuzz_}
     if [[ -z "$(ls -A "$corpus" 2>/dev/null)" ]]; then
@@ -149,11 +161,22 @@ if configure_and_build fuzz; then
     cp -r "$corpus/." "$work/"
     # Room for the long seeds (texts past the field's 32767 characters); longer texts come
     # from the scene target's stretched fields.
-    check "$name for ${fuzz_seconds}s" "$target" -max_total_time="$fuzz_seconds" \
-      -max_len=65536 -print_final_stats=1 -close_fd_mask=1 "$work"
-    rm -rf "$work"
+    "$target" -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
+      -close_fd_mask=1 "$work" >"$work.log" 2>&1 &
+    names+=("$name") pids+=($!) works+=("$work")
   done
-  if [[ $fuzzed -eq 0 ]]; then
+  for i in "${!names[@]}"; do
+    heading "${names[i]} for ${fuzz_seconds}s"
+    if wait "${pids[i]}"; then
+      passed=$((passed + 1))
+      grep -E '^(stat::|Done )' "${works[i]}.log"
+    else
+      echo "FAILED: ${names[i]}"; failed=$((failed + 1))
+      tail -n 60 "${works[i]}.log"
+    fi
+    rm -rf "${works[i]}" "${works[i]}.log"
+  done
+  if [[ ${#names[@]} -eq 0 ]]; then
     echo "FAILED: no fuzz targets in $root/build-fuzz/fuzz"; failed=$((failed + 1))
   fi
 else

@@ -7,6 +7,8 @@
 #   KURVIX_QT_MINGW_CACHE  where it is kept (default /var/cache/kurvix/qt-mingw, else
 #                          $XDG_CACHE_HOME/kurvix/qt-mingw when that is not writable)
 #   KURVIX_JOBS            parallel jobs (default: the number of processors)
+#   KURVIX_LOAD_LIMIT      start no further job while the load average is above this (for a
+#                          build beside other work; default: none)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${KURVIX_JOBS:-$(nproc)}
@@ -84,7 +86,7 @@ options=(
 export PKG_CONFIG_LIBDIR=$work/no-pkg-config PKG_CONFIG_PATH=
 {
   cmake -S "$src" -B "$work/build" "${options[@]}" &&
-    cmake --build "$work/build" -j "$jobs" &&
+    cmake --build "$work/build" -j "$jobs" ${KURVIX_LOAD_LIMIT:+-- -l "$KURVIX_LOAD_LIMIT"} &&
     cmake --install "$work/build"
 } >>"$log" 2>&1 || { tail -n 30 "$log" >&2; fail "the build failed (see $log)"; }
 rm -rf "$work"
