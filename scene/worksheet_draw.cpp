@@ -24,6 +24,9 @@ constexpr double kTick = 2.2;
 constexpr double kRootRadius = 2.6;
 constexpr double kLabelGap = 2.5;  // between an axis and its numbers
 constexpr double kKnockout = 0.8;  // white around a number over the grid
+constexpr double kLabelSize = 9;   // the labels of marked points
+constexpr double kExerciseNumberSize = 14;
+constexpr double kSampleLength = 24, kSampleGap = 8;  // a figure's line before its caption
 
 // One face for every text, set at one size and scaled: each further family or size is a font
 // that fontconfig sorts and loads anew, which took a few milliseconds each, a third of a
@@ -39,6 +42,22 @@ struct Rgb {
 constexpr Rgb kGridColour{0.80, 0.80, 0.80};
 constexpr Rgb kCurveColour{0.05, 0.25, 0.70};
 constexpr Rgb kRootColour{0.80, 0.10, 0.10};
+
+// Text for Pango markup: the characters that markup gives a meaning to, escaped.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
 
 void SetColour(cairo_t* cr, Rgb c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -67,10 +86,12 @@ class TextSetter {
         double scale;
     };
 
-    Text Make(const std::string& markup, const char* family, double size, bool italic = false) {
+    Text Make(const std::string& markup, const char* family, double size, bool italic = false,
+              bool bold = false) {
         Text text{{pango_layout_new(context_.get()), g_object_unref}, size / kSetSize};
         PangoFontDescription* font = pango_font_description_new();
         pango_font_description_set_family(font, family);
+        if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
         pango_font_description_set_size(font, int(std::lround(kSetSize * PANGO_SCALE)));
         pango_layout_set_font_description(text.layout.get(), font);
         pango_font_description_free(font);
@@ -81,6 +102,18 @@ class TextSetter {
 
   private:
     std::unique_ptr<PangoContext, decltype(&g_object_unref)> context_;
+};
+
+// A box on the page, y downwards.
+struct Box {
+    double left, top, right, bottom;
+
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+    bool Inside(const Box& o) const {
+        return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
+    }
 };
 
 struct Extent {
@@ -126,7 +159,11 @@ class Painter {
         cairo_fill(cr_);
         cairo_set_source_rgb(cr_, 0, 0, 0);
         Show(layout, left, top, kNumberSize);
+        numbers_.push_back({left - kKnockout, top, left + e.width + kKnockout, top + e.height});
     }
+
+    // The boxes of the numbers drawn so far.
+    const std::vector<Box>& NumberBoxes() const { return numbers_; }
 
     // The caption's parts side by side on one baseline; its width, drawn only with `cr_`.
     double Caption(const std::vector<FormulaPart>& parts, double x, double baseline) {
@@ -173,6 +210,7 @@ class Painter {
     cairo_t* cr_;
     std::vector<PlacedText>* texts_;
     TextSetter setter_;
+    std::vector<Box> numbers_;
 };
 
 std::string NumberText(int value) {
@@ -189,6 +227,16 @@ void Arrowhead(cairo_t* cr, double x, double y, double dx, double dy) {
                   y - dy * kArrowLength - dx * kArrowHalfWidth);
     cairo_close_path(cr);
     cairo_fill(cr);
+}
+
+// Where the axes cross: at 0 where 0 is in the plane, else along its nearer border.
+PlanePoint AxisCrossing(const PlaneBox& p) {
+    return {std::clamp(0.0, p.left, p.right), std::clamp(0.0, p.bottom, p.top)};
+}
+
+Box PlotBox(const WorksheetPage& page) {
+    return {page.X(page.plane.left), page.Y(page.plane.top), page.X(page.plane.right),
+            page.Y(page.plane.bottom)};
 }
 
 void Grid(cairo_t* cr, const WorksheetPage& page) {
@@ -213,35 +261,47 @@ void AxisNumbers(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     auto widest = painter.Setter().Make(NumberText(-extreme), kNumberFont, kNumberSize);
     const Extent e = Measure(widest);
     const int step = LabelStep(page.unit, std::max(e.width, 1.6 * e.height), 0.6 * e.height);
-    const double ox = page.X(0), oy = page.Y(0);
+    const PlanePoint cross = AxisCrossing(p);
+    const double ox = page.X(cross.x), oy = page.Y(cross.y);
+    // An axis along the lower or left border has its numbers inside the plane.
+    const bool xAbove = cross.y == p.bottom && p.bottom != 0;
+    const bool yRight = cross.x == p.left && p.left != 0;
     // Numbers near the arrowheads would collide with the axis names.
     const double room = kArrowLength;
     cairo_set_line_width(cr, kAxisWidth);
     for (int k = int(std::ceil(p.left / step)) * step; k <= p.right; k += step) {
         const double x = page.X(k);
-        if (k == 0 || x - e.width / 2 < page.X(p.left) || x + e.width / 2 > page.X(p.right) - room)
+        if (k == cross.x || x - e.width / 2 < page.X(p.left) ||
+            x + e.width / 2 > page.X(p.right) - room)
             continue;
-        painter.Number(NumberText(k), x, oy + kLabelGap + kTick / 2, 0.5, 0);
+        if (xAbove)
+            painter.Number(NumberText(k), x, oy - kLabelGap - kTick / 2, 0.5, 1);
+        else
+            painter.Number(NumberText(k), x, oy + kLabelGap + kTick / 2, 0.5, 0);
         cairo_move_to(cr, x, oy - kTick);
         cairo_line_to(cr, x, oy + kTick);
         cairo_stroke(cr);
     }
     for (int k = int(std::ceil(p.bottom / step)) * step; k <= p.top; k += step) {
         const double y = page.Y(k);
-        if (k == 0 || y + e.height / 2 > page.Y(p.bottom) ||
+        if (k == cross.y || y + e.height / 2 > page.Y(p.bottom) ||
             y - e.height / 2 < page.Y(p.top) + room)
             continue;
-        painter.Number(NumberText(k), ox - kLabelGap - kTick / 2, y, 1, 0.5);
+        if (yRight)
+            painter.Number(NumberText(k), ox + kLabelGap + kTick / 2, y, 0, 0.5);
+        else
+            painter.Number(NumberText(k), ox - kLabelGap - kTick / 2, y, 1, 0.5);
         cairo_move_to(cr, ox - kTick, y);
         cairo_line_to(cr, ox + kTick, y);
         cairo_stroke(cr);
     }
-    painter.Number("0", ox - kLabelGap, oy + kLabelGap, 1, 0);
+    if (cross.x == 0 && cross.y == 0) painter.Number("0", ox - kLabelGap, oy + kLabelGap, 1, 0);
 }
 
 void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     const PlaneBox& p = page.plane;
-    const double ox = page.X(0), oy = page.Y(0);
+    const PlanePoint cross = AxisCrossing(p);
+    const double ox = page.X(cross.x), oy = page.Y(cross.y);
     const double right = page.X(p.right) + kArrowLength, top = page.Y(p.top) - kArrowLength;
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, kAxisWidth);
@@ -261,7 +321,32 @@ void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     painter.Show(y, ox + kArrowHalfWidth + 2.5, top - ey.baseline * 0.25, kNameSize, true);
 }
 
-void Figure(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure) {
+// The line styles that keep the figures of one exercise apart, in colour and in grey-scale
+// print alike: solid, dashed, dotted, dash-dotted.
+struct LineStyle {
+    Rgb colour;
+    std::vector<double> dashes;  // on and off lengths in points; empty: solid
+};
+const LineStyle& StyleOf(std::size_t figure) {
+    static const LineStyle kStyles[] = {{kCurveColour, {}},
+                                        {{0.05, 0.50, 0.15}, {6, 3.5}},
+                                        {{0.80, 0.40, 0.00}, {0.01, 3}},
+                                        {{0.50, 0.10, 0.60}, {7, 2.5, 0.01, 2.5}}};
+    return kStyles[figure % std::size(kStyles)];
+}
+
+void Stroke(cairo_t* cr, const LineStyle& style) {
+    SetColour(cr, style.colour);
+    cairo_set_line_width(cr, kCurveWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_dash(cr, style.dashes.data(), int(style.dashes.size()), 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void Figure(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure,
+            const LineStyle& style) {
     // The curve may run past the box by its own width; the clip ends it at the edges.
     const PlaneBox box = page.plane.Grown(kCurveWidth / page.unit);
     const auto at = [&](PlanePoint q) { return std::pair{page.X(q.x), page.Y(q.y)}; };
@@ -294,76 +379,217 @@ void Figure(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figur
                            x3 + 2 * (xc - x3) / 3, y3 + 2 * (yc - y3) / 3, x3, y3);
         }
     }
-    SetColour(cr, kCurveColour);
-    cairo_set_line_width(cr, kCurveWidth);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    Stroke(cr, style);
 }
 
-bool RootShown(const WorksheetPage& page, const WorksheetFigure::Root& root) {
-    return root.x >= page.plane.left && root.x <= page.plane.right;
+// The figure as short straight pieces on the page, for labels to keep clear of.
+std::vector<std::vector<std::pair<double, double>>> Polylines(const WorksheetPage& page,
+                                                              const WorksheetFigure& figure) {
+    std::vector<std::vector<std::pair<double, double>>> lines(1);
+    const PlaneBox box = page.plane.Grown(1 / page.unit);
+    const auto add = [&](double x, double y) {
+        if (x < box.left || x > box.right || y < box.bottom || y > box.top) {
+            if (!lines.back().empty()) lines.emplace_back();
+            return;
+        }
+        lines.back().push_back({page.X(x), page.Y(y)});
+    };
+    if (figure.ellipse) {
+        constexpr int kSteps = 720;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double t = 2 * std::numbers::pi * i / kSteps;
+            add(figure.rx * std::cos(t), figure.ry * std::sin(t));
+        }
+    } else {
+        // Half a point apart on the x axis; steep parts are pieces of their own slope anyway.
+        const double step = 0.5 / page.unit;
+        for (double x = box.left; x <= box.right + step / 2; x += step)
+            add(x, (figure.a * x + figure.b) * x + figure.c);
+    }
+    return lines;
 }
 
-void RootDots(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure) {
+// Whether the segment from (x0, y0) to (x1, y1) passes through `b` (Liang-Barsky).
+bool SegmentMeets(double x0, double y0, double x1, double y1, const Box& b) {
+    double t0 = 0, t1 = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - b.left, b.right - x0, y0 - b.top, b.bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The marked points as dots, and their labels where they cross no curve, no axis, no axis
+// number and no other label or dot: the first such place of those around the point, nearest
+// first; failing that, the place that crosses least.
+void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
+           const WorksheetExercise& exercise) {
+    const Box plot = PlotBox(page);
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (const WorksheetFigure& figure : exercise.figures)
+        for (auto& line : Polylines(page, figure)) lines.push_back(std::move(line));
+    const PlanePoint cross = AxisCrossing(page.plane);
+    lines.push_back({{plot.left, page.Y(cross.y)}, {plot.right, page.Y(cross.y)}});
+    lines.push_back({{page.X(cross.x), plot.top}, {page.X(cross.x), plot.bottom}});
+    std::vector<Box> taken = painter.NumberBoxes();
+    std::vector<MarkedPoint> shown;
+    for (const MarkedPoint& point : exercise.points) {
+        const double x = page.X(point.at.x), y = page.Y(point.at.y);
+        if (x < plot.left || x > plot.right || y < plot.top || y > plot.bottom) continue;
+        shown.push_back(point);
+        taken.push_back({x - kRootRadius, y - kRootRadius, x + kRootRadius, y + kRootRadius});
+    }
     SetColour(cr, kRootColour);
-    for (const WorksheetFigure::Root& root : figure.roots) {
-        if (!RootShown(page, root)) continue;
-        cairo_arc(cr, page.X(root.x), page.Y(0), kRootRadius, 0, 2 * std::numbers::pi);
+    for (const MarkedPoint& point : shown) {
+        cairo_arc(cr, page.X(point.at.x), page.Y(point.at.y), kRootRadius, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
     }
+    for (const MarkedPoint& point : shown) {
+        const double x = page.X(point.at.x), y = page.Y(point.at.y);
+        auto layout = painter.Setter().Make(point.label, kNumberFont, kLabelSize);
+        const Extent e = Measure(layout);
+        const double w = e.width + 2 * kKnockout, h = e.height;
+        Box best{};
+        int fewest = -1;
+        for (const double d : {3.0, 6.0, 11.0, 18.0, 28.0}) {
+            const std::pair<double, double> corners[] = {
+                {x + d, y - d - h},         {x - d - w, y - d - h}, {x + d, y + d},
+                {x - d - w, y + d},         {x + d + 1, y - h / 2}, {x - d - 1 - w, y - h / 2},
+                {x - w / 2, y - d - h - 1}, {x - w / 2, y + d + 1}};
+            for (const auto& [left, top] : corners) {
+                const Box box{left, top, left + w, top + h};
+                if (!box.Inside(plot)) continue;
+                const Box clear{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+                int crossings = 0;
+                for (const Box& other : taken) crossings += clear.Overlaps(other) ? 1 : 0;
+                for (const auto& line : lines)
+                    for (std::size_t i = 1; i < line.size(); ++i)
+                        if (SegmentMeets(line[i - 1].first, line[i - 1].second, line[i].first,
+                                         line[i].second, clear)) {
+                            ++crossings;
+                            break;
+                        }
+                if (fewest < 0 || crossings < fewest) {
+                    fewest = crossings;
+                    best = box;
+                }
+                if (crossings == 0) break;
+            }
+            if (fewest == 0) break;
+        }
+        if (fewest < 0) continue;  // no place inside the plane at all
+        taken.push_back(best);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, best.left, best.top, w, h);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        painter.Show(layout, best.left + kKnockout, best.top, kLabelSize);
+    }
 }
 
-// The roots' numbers above the axis; one that would overlap the one before goes higher. They
-// go under the curve, which stays whole.
-void RootNumbers(Painter& painter, const WorksheetPage& page, const WorksheetFigure& figure) {
-    double lastRight = -1e300, lift = 0;
-    for (const WorksheetFigure::Root& root : figure.roots) {
-        if (!RootShown(page, root)) continue;
-        const double x = page.X(root.x), y = page.Y(0);
-        auto layout = painter.Setter().Make(root.label, kNumberFont, kNumberSize);
-        const Extent e = Measure(layout);
-        lift = x - e.width / 2 < lastRight + 2 ? lift + e.height : 0;
-        painter.Number(root.label, x, y - kRootRadius - kLabelGap - lift, 0.5, 1);
-        lastRight = x + e.width / 2;
-    }
+double SampleWidth(const WorksheetExercise& exercise) {
+    return exercise.figures.size() > 1 ? kSampleLength + kSampleGap : 0;
+}
+
+double CaptionLineWidth(Painter& painter, const WorksheetFigure& figure) {
+    return painter.Caption(figure.caption, 0, 0);
 }
 
 }  // namespace
 
-double CaptionWidth(const WorksheetFigure& figure) {
+double CaptionWidth(const WorksheetExercise& exercise) {
     Painter measure(nullptr, nullptr);
-    return measure.Caption(figure.caption, 0, 0);
+    double width = 0;
+    for (const WorksheetFigure& figure : exercise.figures)
+        width = std::max(width, CaptionLineWidth(measure, figure));
+    return width + SampleWidth(exercise);
 }
 
-void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure,
-                   std::vector<PlacedText>* texts) {
-    Painter painter(cr, texts);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+double NumberWidth(const std::string& number) {
+    return number.empty() ? 0 : SheetTextWidth(number, kExerciseNumberSize, true);
+}
 
-    cairo_save(cr);
-    cairo_rectangle(cr, page.X(page.plane.left), page.Y(page.plane.top), page.PlotWidth(),
-                    page.PlotHeight());
-    cairo_clip(cr);
+void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,
+                  DrawForm form, std::vector<PlacedText>* texts) {
+    Painter painter(cr, texts);
+    const Box plot = PlotBox(page);
+    const auto clip = [&] {
+        cairo_save(cr);
+        cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
+        cairo_clip(cr);
+    };
+    clip();
     Grid(cr, page);
-    AxisNumbers(painter, cr, page);
+    if (form.solution)
+        for (std::size_t i = 0; i < exercise.figures.size(); ++i)
+            Figure(cr, page, exercise.figures[i], StyleOf(i));
     cairo_restore(cr);
 
     Axes(painter, cr, page);
 
-    cairo_save(cr);
-    cairo_rectangle(cr, page.X(page.plane.left), page.Y(page.plane.top), page.PlotWidth(),
-                    page.PlotHeight());
-    cairo_clip(cr);
-    RootNumbers(painter, page, figure);
-    Figure(cr, page, figure);
-    RootDots(cr, page, figure);
+    // The numbers over the curves, on white: a curve never strikes through one.
+    clip();
+    AxisNumbers(painter, cr, page);
+    if (form.solution) Marks(painter, cr, page, exercise);
     cairo_restore(cr);
 
-    const double width = CaptionWidth(figure);
-    // Centred over the page, with the baseline low enough for a fraction's numerator.
-    painter.Caption(figure.caption, (page.width - width) / 2, kCaptionBand * 0.62);
+    // The captions centred over the page, one line a figure, each after a sample of its line
+    // when there are several; the first baseline low enough for a fraction's numerator.
+    const double sample = SampleWidth(exercise);
+    Painter measure(nullptr, nullptr);
+    double widest = 0;
+    for (const WorksheetFigure& figure : exercise.figures)
+        widest = std::max(widest, CaptionLineWidth(measure, figure));
+    const double left = (page.width - widest - sample) / 2;
+    for (std::size_t i = 0; i < exercise.figures.size(); ++i) {
+        const double baseline = kCaptionBand * 0.62 + double(i) * kCaptionLine;
+        const double width = CaptionLineWidth(measure, exercise.figures[i]);
+        if (sample > 0 && form.solution) {
+            const double axis = baseline - 0.3 * kCaptionSize;
+            cairo_move_to(cr, left, axis);
+            cairo_line_to(cr, left + kSampleLength, axis);
+            Stroke(cr, StyleOf(i));
+        }
+        painter.Caption(exercise.figures[i].caption, left + sample + (widest - width) / 2,
+                        baseline);
+    }
+    if (!exercise.number.empty())
+        DrawSheetText(cr, exercise.number, 0, kCaptionBand * 0.62, kExerciseNumberSize, true,
+                      texts);
+}
+
+void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,
+                   DrawForm form, std::vector<PlacedText>* texts) {
+    if (form.background) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }
+    DrawExercise(cr, page, exercise, form, texts);
+}
+
+void DrawSheetText(cairo_t* cr, const std::string& text, double x, double baseline, double size,
+                   bool bold, std::vector<PlacedText>* texts) {
+    Painter painter(cr, texts);
+    auto layout = painter.Setter().Make(Escaped(text), kFormulaFont, size, false, bold);
+    const Extent e = Measure(layout);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    painter.Show(layout, x, baseline - e.baseline, size);
+}
+
+double SheetTextWidth(const std::string& text, double size, bool bold) {
+    TextSetter setter;
+    return Measure(setter.Make(Escaped(text), kFormulaFont, size, false, bold)).width;
 }
 
 }  // namespace kurvix

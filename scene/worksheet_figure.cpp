@@ -121,6 +121,20 @@ std::vector<FormulaPart> EllipseCaption(const std::string& a, const std::string&
 
 }  // namespace
 
+std::string CaptionText(const WorksheetFigure& figure) {
+    std::string text;
+    for (const FormulaPart& part : figure.caption)
+        text += part.IsFraction() ? part.numerator + "/" + part.denominator : part.text;
+    std::string plain;
+    bool markup = false;
+    for (char c : text) {
+        if (c == '<') markup = true;
+        if (!markup) plain += c;
+        if (c == '>') markup = false;
+    }
+    return plain;
+}
+
 double Real48Value(const Real48& value) {
     return ExtendedValue(LoadReal48(value));
 }
@@ -170,6 +184,7 @@ WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::str
         figure.c = value(2, fraction ? 5 : none);
     } else {
         const bool fraction = window == EntryWindow::FracLine;
+        figure.line = true;
         figure.b = value(0, fraction ? 2 : none);
         figure.c = value(1, fraction ? 3 : none);
     }

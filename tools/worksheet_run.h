@@ -15,6 +15,7 @@
 namespace kurvix {
 
 class OutputFile;
+class SheetRun;
 class WorksheetPdf;
 
 class WorksheetRun {
@@ -36,6 +37,7 @@ class WorksheetRun {
   private:
     struct Book;
     std::vector<std::unique_ptr<Book>> books_;
+    std::unique_ptr<SheetRun> sheets_;  // the lines laid out on sheets
 };
 
 }  // namespace kurvix
