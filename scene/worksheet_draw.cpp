@@ -263,34 +263,22 @@ void AxisNumbers(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     const int step = LabelStep(page.unit, std::max(e.width, 1.6 * e.height), 0.6 * e.height);
     const PlanePoint cross = AxisCrossing(p);
     const double ox = page.X(cross.x), oy = page.Y(cross.y);
-    // An axis along the lower or left border has its numbers inside the plane.
-    const bool xAbove = cross.y == p.bottom && p.bottom != 0;
-    const bool yRight = cross.x == p.left && p.left != 0;
-    // Numbers near the arrowheads would collide with the axis names.
-    const double room = kArrowLength;
+    // Every number whose unit is in the plane, the last ones too: the numbers stand beside
+    // the axes, clear of the arrowheads, and the x axis has its name above it. An axis along a
+    // border has its numbers outside the grid.
     cairo_set_line_width(cr, kAxisWidth);
     for (int k = int(std::ceil(p.left / step)) * step; k <= p.right; k += step) {
+        if (k == cross.x) continue;
         const double x = page.X(k);
-        if (k == cross.x || x - e.width / 2 < page.X(p.left) ||
-            x + e.width / 2 > page.X(p.right) - room)
-            continue;
-        if (xAbove)
-            painter.Number(NumberText(k), x, oy - kLabelGap - kTick / 2, 0.5, 1);
-        else
-            painter.Number(NumberText(k), x, oy + kLabelGap + kTick / 2, 0.5, 0);
+        painter.Number(NumberText(k), x, oy + kLabelGap + kTick / 2, 0.5, 0);
         cairo_move_to(cr, x, oy - kTick);
         cairo_line_to(cr, x, oy + kTick);
         cairo_stroke(cr);
     }
     for (int k = int(std::ceil(p.bottom / step)) * step; k <= p.top; k += step) {
+        if (k == cross.y) continue;
         const double y = page.Y(k);
-        if (k == cross.y || y + e.height / 2 > page.Y(p.bottom) ||
-            y - e.height / 2 < page.Y(p.top) + room)
-            continue;
-        if (yRight)
-            painter.Number(NumberText(k), ox + kLabelGap + kTick / 2, y, 0, 0.5);
-        else
-            painter.Number(NumberText(k), ox - kLabelGap - kTick / 2, y, 1, 0.5);
+        painter.Number(NumberText(k), ox - kLabelGap - kTick / 2, y, 1, 0.5);
         cairo_move_to(cr, ox - kTick, y);
         cairo_line_to(cr, ox + kTick, y);
         cairo_stroke(cr);
@@ -315,7 +303,7 @@ void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
 
     auto x = painter.Setter().Make("x", kFormulaFont, kNameSize, true);
     const Extent ex = Measure(x);
-    painter.Show(x, right - ex.width, oy + kArrowHalfWidth + 1, kNameSize, true);
+    painter.Show(x, right - ex.width, oy - kArrowHalfWidth - 1 - ex.height, kNameSize, true);
     auto y = painter.Setter().Make("y", kFormulaFont, kNameSize, true);
     const Extent ey = Measure(y);
     painter.Show(y, ox + kArrowHalfWidth + 2.5, top - ey.baseline * 0.25, kNameSize, true);
@@ -539,8 +527,8 @@ void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercis
     Axes(painter, cr, page);
 
     // The numbers over the curves, on white: a curve never strikes through one.
-    clip();
     AxisNumbers(painter, cr, page);
+    clip();
     if (form.solution) Marks(painter, cr, page, exercise);
     cairo_restore(cr);
 
