@@ -532,6 +532,10 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
     const int toStandardOutput =
         (options.pngPath == "-") + (options.svgPath == "-") + (options.pdfPath == "-");
     if (toStandardOutput > 1) return fail("only one picture can go to standard output");
+    if (!options.moreFigures.empty() && options.style != RenderStyle::Worksheet)
+        return fail(
+            "--figure given twice; several figures in one coordinate system need --style "
+            "worksheet");
     if (!parse.worksheetOnly.empty() && options.style != RenderStyle::Worksheet)
         return fail(std::string(parse.worksheetOnly) +
                     " draws a worksheet: it needs --style worksheet");
