@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -22,9 +23,12 @@ constexpr double kCurveWidth = 1.5;
 constexpr double kArrowLength = 7, kArrowHalfWidth = 2.6;
 constexpr double kTick = 2.2;
 constexpr double kRootRadius = 2.6;
-constexpr double kLabelGap = 2.5;  // between an axis and its numbers
-constexpr double kKnockout = 0.8;  // white around a number over the grid
-constexpr double kLabelSize = 9;   // the labels of marked points
+constexpr double kLabelGap = 2.5;    // between an axis and its numbers
+constexpr double kKnockout = 0.8;    // white around a number over the grid
+constexpr double kLabelSize = 9;     // the labels of marked points
+constexpr double kLabelReach = 30;   // the farthest a label stands from its point
+constexpr double kLeaderReach = 80;  // or, with a line to it, where the figures crowd it
+constexpr double kLeaderWidth = 0.4;
 constexpr double kExerciseNumberSize = 14;
 constexpr double kSampleLength = 24, kSampleGap = 8;  // a figure's line before its caption
 
@@ -448,33 +452,67 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
         auto layout = painter.Setter().Make(point.label, kNumberFont, kLabelSize);
         const Extent e = Measure(layout);
         const double w = e.width + 2 * kKnockout, h = e.height;
-        Box best{};
-        int fewest = -1;
-        for (const double d : {3.0, 6.0, 11.0, 18.0, 28.0}) {
-            const std::pair<double, double> corners[] = {
-                {x + d, y - d - h},         {x - d - w, y - d - h}, {x + d, y + d},
-                {x - d - w, y + d},         {x + d + 1, y - h / 2}, {x - d - 1 - w, y - h / 2},
-                {x - w / 2, y - d - h - 1}, {x - w / 2, y + d + 1}};
-            for (const auto& [left, top] : corners) {
-                const Box box{left, top, left + w, top + h};
-                if (!box.Inside(plot)) continue;
-                const Box clear{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
-                int crossings = 0;
-                for (const Box& other : taken) crossings += clear.Overlaps(other) ? 1 : 0;
-                for (const auto& line : lines)
-                    for (std::size_t i = 1; i < line.size(); ++i)
-                        if (SegmentMeets(line[i - 1].first, line[i - 1].second, line[i].first,
-                                         line[i].second, clear)) {
-                            ++crossings;
-                            break;
-                        }
-                if (fewest < 0 || crossings < fewest) {
-                    fewest = crossings;
-                    best = box;
+        // The place that crosses least, then the nearest, on a grid of 2 points around the
+        // point within `reach`; its number of crossings, or -1 when none is inside the plane.
+        const auto place = [&](double reach, Box& best) {
+            // Only the pieces near the point can cross a label beside it.
+            const Box near{x - reach - w, y - reach - h, x + reach + w, y + reach + h};
+            std::vector<std::array<double, 4>> segments;
+            for (const auto& line : lines)
+                for (std::size_t i = 1; i < line.size(); ++i)
+                    if (SegmentMeets(line[i - 1].first, line[i - 1].second, line[i].first,
+                                     line[i].second, near))
+                        segments.push_back(
+                            {line[i - 1].first, line[i - 1].second, line[i].first, line[i].second});
+            std::vector<Box> nearby;
+            for (const Box& other : taken)
+                if (other.Overlaps(near)) nearby.push_back(other);
+            double bestScore = -1;
+            int fewest = -1;
+            for (double left = x - w - reach; left <= x + reach; left += 2)
+                for (double top = y - h - reach; top <= y + reach; top += 2) {
+                    const Box box{left, top, left + w, top + h};
+                    const double dx = std::max({box.left - x, 0.0, x - box.right});
+                    const double dy = std::max({box.top - y, 0.0, y - box.bottom});
+                    const double distance = std::hypot(dx, dy);
+                    // Clear of the point's own dot, and inside the plane.
+                    if (distance < kRootRadius + 1 || distance > reach || !box.Inside(plot))
+                        continue;
+                    const Box clear{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+                    int crossings = 0;
+                    for (const Box& other : nearby) crossings += clear.Overlaps(other) ? 1 : 0;
+                    for (const auto& seg : segments)
+                        crossings += SegmentMeets(seg[0], seg[1], seg[2], seg[3], clear) ? 1 : 0;
+                    const double score = crossings * 1000.0 + distance;
+                    if (bestScore < 0 || score < bestScore) {
+                        bestScore = score;
+                        best = box;
+                        fewest = crossings;
+                    }
                 }
-                if (crossings == 0) break;
+            return fewest;
+        };
+        Box best{};
+        int fewest = place(kLabelReach, best);
+        // Where the figures crowd the point, a clear place farther off, joined to the point
+        // by a leader line.
+        bool leader = false;
+        if (fewest > 0) {
+            Box farther{};
+            if (place(kLeaderReach, farther) == 0) {
+                best = farther;
+                fewest = 0;
+                leader = true;
             }
-            if (fewest == 0) break;
+        }
+        if (leader) {
+            const double lx = std::clamp(x, best.left, best.right);
+            const double ly = std::clamp(y, best.top, best.bottom);
+            cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+            cairo_set_line_width(cr, kLeaderWidth);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, lx, ly);
+            cairo_stroke(cr);
         }
         if (fewest < 0) continue;  // no place inside the plane at all
         taken.push_back(best);

@@ -181,18 +181,19 @@ std::vector<MarkedPoint> MarkPoints(const std::vector<WorksheetFigure>& figures,
                                     int decimals, std::vector<std::string>& notes) {
     std::vector<MarkedPoint> points;
     const bool several = figures.size() > 1;
+    int roots = 0;
     // With several figures a point's name says which figure it belongs to.
     const auto of = [&](std::size_t i) { return several ? Subscript(int(i + 1)) : std::string(); };
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const WorksheetFigure& f = figures[i];
         if (marks & kMarkRoots) {
             // A parabola's roots are the root report's; the program reports none for a line
-            // or an ellipse, and neither does the worksheet by default.
+            // or an ellipse, and neither does the worksheet by default. With several
+            // parabolas the roots are numbered on: x₁, x₂, then x₃, x₄.
             const std::size_t count = f.roots.size();
             for (std::size_t r = 0; r < count; ++r) {
-                std::string name = "x";
-                if (count > 1) name += Subscript(int(r + 1));
-                if (several) name = "x" + of(i) + (count > 1 ? "," + Subscript(int(r + 1)) : "");
+                const std::string name =
+                    count > 1 || several ? "x" + Subscript(++roots) : std::string("x");
                 points.push_back({{f.roots[r].x, 0}, RootLabel(name, f.roots[r].x, decimals)});
             }
         }
