@@ -1,6 +1,8 @@
 #include "scene/worksheet_draw.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <array>
@@ -35,7 +37,7 @@ constexpr double kSampleLength = 24, kSampleGap = 8;  // a figure's line before 
 // One face for every text, set at one size and scaled: each further family or size is a font
 // that fontconfig sorts and loads anew, which took a few milliseconds each, a third of a
 // worksheet's run for the six of them.
-constexpr const char* kFont = "Serif";
+constexpr const char* kFont = "DejaVu Serif";
 constexpr double kSetSize = 10;
 constexpr const char* kNumberFont = kFont;   // the axis and root numbers
 constexpr const char* kFormulaFont = kFont;  // the caption and the axis names
@@ -67,13 +69,59 @@ void SetColour(cairo_t* cr, Rgb c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
+// The only fonts a worksheet is set in, named by their files, in a font configuration of its
+// own: whatever else a machine has installed, or configured, never takes part, so that one
+// command gives the same pictures on every machine with these files. Italics are the regular
+// face slanted, as fontconfig slants a face that has no italic.
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
+};
+constexpr const char* kFontRules = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <test name="slant"><const>roman</const></test>
+    <test target="pattern" name="slant" compare="not_eq"><const>roman</const></test>
+    <edit name="matrix" mode="assign">
+      <times><name>matrix</name>
+        <matrix><double>1</double><double>0.2</double><double>0</double><double>1</double></matrix>
+      </times>
+    </edit>
+    <edit name="slant" mode="assign"><const>oblique</const></edit>
+  </match>
+</fontconfig>
+)";
+
+struct WorksheetFonts {
+    PangoFontMap* map = nullptr;
+    std::string missing;  // the first font file that could not be read
+};
+
+// One font map a thread: Pango's font maps are not shared between threads.
+const WorksheetFonts& Fonts() {
+    thread_local const WorksheetFonts fonts = [] {
+        WorksheetFonts made;
+        FcConfig* config = FcConfigCreate();
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontRules),
+                                       FcFalse);
+        for (const char* file : kFontFiles)
+            if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file)) &&
+                made.missing.empty())
+                made.missing = file;
+        made.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(made.map), config);
+        FcConfigDestroy(config);
+        return made;
+    }();
+    return fonts;
+}
+
 // Text set the same way on every surface: no hinting of shapes or metrics, so that a PNG, an
 // SVG and a PDF of one figure have one layout, and 1 point of font size is one unit of the page.
 class TextSetter {
   public:
-    TextSetter()
-        : context_(pango_font_map_create_context(pango_cairo_font_map_get_default()),
-                   g_object_unref) {
+    TextSetter() : context_(pango_font_map_create_context(Fonts().map), g_object_unref) {
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -449,7 +497,14 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
     }
     for (const MarkedPoint& point : shown) {
         const double x = page.X(point.at.x), y = page.Y(point.at.y);
-        auto layout = painter.Setter().Make(point.label, kNumberFont, kLabelSize);
+        // A root's variable in italics, as in the caption, its index with it (one face for the
+        // word, which a text reader then reads as one); a point's name stays upright.
+        const std::size_t name = point.label.find(' ');
+        const std::string markup = point.label.starts_with("x") && name != std::string::npos
+                                       ? "<i>" + Escaped(point.label.substr(0, name)) + "</i>" +
+                                             Escaped(point.label.substr(name))
+                                       : Escaped(point.label);
+        auto layout = painter.Setter().Make(markup, kNumberFont, kLabelSize);
         const Extent e = Measure(layout);
         const double w = e.width + 2 * kKnockout, h = e.height;
         // The place that crosses least, then the nearest, on a grid of 2 points around the
@@ -533,6 +588,12 @@ double CaptionLineWidth(Painter& painter, const WorksheetFigure& figure) {
 }
 
 }  // namespace
+
+std::string CheckWorksheetFonts() {
+    const std::string& missing = Fonts().missing;
+    if (missing.empty()) return {};
+    return "the worksheet font " + missing + " cannot be read (Debian package fonts-dejavu-core)";
+}
 
 double CaptionWidth(const WorksheetExercise& exercise) {
     Painter measure(nullptr, nullptr);

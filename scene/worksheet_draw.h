@@ -35,6 +35,9 @@ struct DrawForm {
     bool background = true;
 };
 
+// Empty when the fonts a worksheet is set in are there; otherwise which one is missing.
+std::string CheckWorksheetFonts();
+
 // How wide the exercise's caption is set, its widest line, in points; and its number.
 double CaptionWidth(const WorksheetExercise& exercise);
 double NumberWidth(const std::string& number);

@@ -107,6 +107,10 @@ class CaptionBuilder {
 };
 
 const std::string kX = "<i>x</i>";
+// The square set in the letter's own face: a text reader then reads "x²" as one word, not as
+// "x ²" from two faces.
+const std::string kXSquared = "<i>x²</i>";
+const std::string kYSquared = "<i>y²</i>";
 const std::string kY = "<i>y</i>";
 
 std::vector<FormulaPart> EllipseCaption(const std::string& a, const std::string& b) {
@@ -116,7 +120,7 @@ std::vector<FormulaPart> EllipseCaption(const std::string& a, const std::string&
         return value < 0 ? "(" + std::string(kMinus) + shown + ")²" : shown + "²";
     };
     return {
-        {"", kX + "²", square(a)}, {" + ", "", ""}, {"", kY + "²", square(b)}, {" = 1", "", ""}};
+        {"", kXSquared, square(a)}, {" + ", "", ""}, {"", kYSquared, square(b)}, {" = 1", "", ""}};
 }
 
 }  // namespace
@@ -190,7 +194,7 @@ WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::str
     }
 
     CaptionBuilder caption(kY + " = ");
-    if (parabola) caption.Term(terms[0], kX + "²");
+    if (parabola) caption.Term(terms[0], kXSquared);
     caption.Term(terms[parabola ? 1 : 0], kX);
     caption.Term(terms[parabola ? 2 : 1], "");
     figure.caption = caption.Finish();

@@ -24,6 +24,10 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
                          const FailSink& fail) {
     ExerciseScene scene = RunExerciseScene(options, out);
     if (!scene.drawn) return kRenderNoFigure;
+    if (const std::string error = CheckWorksheetFonts(); !error.empty()) {
+        fail(line, error);
+        return kRenderWriteFailed;
+    }
     // Read leniently as the program reads it, but not silently: a solution sheet must not show
     // another equation than the one meant without a word.
     for (const std::string& misread : scene.misread)

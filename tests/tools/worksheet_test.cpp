@@ -541,6 +541,30 @@ TEST_F(Worksheet, AFieldNotWrittenAsANumberIsSaidOrWithStrictRefused) {
     EXPECT_FALSE(fs::exists(dir_ / "w.pdf"));
 }
 
+TEST_F(Worksheet, TheSameBytesWhateverFontsTheMachineHasConfigured) {
+    // A font configuration that knows no font at all, as on a machine with only the project's
+    // fonts and none set up for fontconfig: the worksheet is set in the same fonts.
+    std::ofstream(File("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const std::string args = std::string(kExample) + " --svg s.svg --png s.png";
+    ASSERT_EQ(Render(args).status, 0) << Errors();
+    const auto read = [&](const char* name) {
+        std::ifstream in(File(name), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string svg = read("s.svg"), png = read("s.png");
+    ASSERT_EQ(Shell("cd " + dir_.string() + " && FONTCONFIG_FILE=" + File("fonts.conf") +
+                    " " KURVIX_RENDER " " + args + " --pdf s.pdf 2>" + File("errors"))
+                  .status,
+              0)
+        << Errors();
+    EXPECT_TRUE(read("s.svg") == svg);
+    EXPECT_TRUE(read("s.png") == png);
+    const std::string fonts = Shell("pdffonts " + File("s.pdf")).out;
+    EXPECT_NE(fonts.find("DejaVuSerif"), std::string::npos) << fonts;
+    const std::string text = Shell("pdftotext -enc UTF-8 " + File("s.pdf") + " -").out;
+    EXPECT_NE(text.find("y = x² − 3x + 2"), std::string::npos) << text;
+}
+
 TEST_F(Worksheet, OnlyWorksheetsLoadCairoPangoAndFontconfig) {
     // What the dynamic loader opens, as it tells it; a statically linked kurvix-render opens
     // nothing, the worksheet program it hands over to opens the libraries.
