@@ -627,9 +627,8 @@ void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercis
 
     // The numbers over the curves, on white: a curve never strikes through one.
     AxisNumbers(painter, cr, page);
-    clip();
+    // Unclipped: a point on the border keeps its whole dot; the labels stay inside anyway.
     if (form.solution) Marks(painter, cr, page, exercise);
-    cairo_restore(cr);
 
     // The captions centred over the page, one line a figure, each after a sample of its line
     // when there are several; the first baseline low enough for a fraction's numerator.
