@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 namespace kurvix {
 namespace {
@@ -96,6 +97,15 @@ constexpr const char* kFontRules = R"(<?xml version="1.0"?>
 struct WorksheetFonts {
     PangoFontMap* map = nullptr;
     std::string missing;  // the first font file that could not be read
+
+    WorksheetFonts() = default;
+    WorksheetFonts(WorksheetFonts&& other) noexcept
+        : map(std::exchange(other.map, nullptr)), missing(std::move(other.missing)) {}
+    WorksheetFonts(const WorksheetFonts&) = delete;
+    WorksheetFonts& operator=(const WorksheetFonts&) = delete;
+    ~WorksheetFonts() {
+        if (map) g_object_unref(map);
+    }
 };
 
 // One font map a thread: Pango's font maps are not shared between threads.
