@@ -1,11 +1,9 @@
 #include "tools/sheet_run.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 #include "scene/worksheet_output.h"
 #include "scene/worksheet_sheet.h"
@@ -195,30 +193,13 @@ int SheetRun::Finish(const FailSink& fail) {
                            " pages, one file each: name a file, not standard output");
                     return;
                 }
-                // The pages drawn side by side, one a processor, and written in order.
-                std::vector<std::string> bytes(pages.size()), errors(pages.size());
-                std::atomic<std::size_t> next{0};
-                const auto work = [&] {
-                    for (std::size_t page; (page = next++) < pages.size();)
-                        errors[page] = writer(drawing(page, form), [&](std::string_view data) {
-                            bytes[page].append(data);
-                        });
-                };
-                const std::size_t helpers =
-                    std::min<std::size_t>(pages.size(),
-                                          std::max(1u, std::thread::hardware_concurrency())) -
-                    1;
-                std::vector<std::thread> pool;
-                for (std::size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
-                work();
-                for (std::thread& thread : pool) thread.join();
+                // One after the other: drawn side by side, ThreadSanitizer finds Cairo and
+                // HarfBuzz sharing state between the pages' threads.
                 for (std::size_t page = 0; page < pages.size(); ++page) {
                     std::string name = WithSuffix(*path, suffix);
                     if (pages.size() > 1) name = WithSuffix(name, "-" + std::to_string(page + 1));
-                    write(name, [&](const ByteSink& sink) {
-                        if (errors[page].empty()) sink(bytes[page]);
-                        return errors[page];
-                    });
+                    write(name,
+                          [&](const ByteSink& sink) { return writer(drawing(page, form), sink); });
                 }
             };
             each(sheet->png, [&](const WorksheetDrawing& d, const ByteSink& sink) {
