@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <utility>
 
@@ -119,6 +120,10 @@ const WorksheetFonts& Fonts() {
             if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file)) &&
                 made.missing.empty())
                 made.missing = file;
+        // Also the configuration Cairo consults when it opens a face: otherwise fontconfig
+        // would read the machine's own, every file of it, for nothing (a third of a run).
+        static std::once_flag current;
+        std::call_once(current, [config] { FcConfigSetCurrent(config); });
         made.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(made.map), config);
         FcConfigDestroy(config);
