@@ -229,6 +229,9 @@ class Painter {
         numbers_.push_back({left - kKnockout, top, left + e.width + kKnockout, top + e.height});
     }
 
+    // A box that labels keep clear of, as of a number.
+    void Reserve(const Box& box) { numbers_.push_back(box); }
+
     // The boxes of the numbers drawn so far.
     const std::vector<Box>& NumberBoxes() const { return numbers_; }
 
@@ -370,10 +373,14 @@ void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
 
     auto x = painter.Setter().Make("x", kFormulaFont, kNameSize, true);
     const Extent ex = Measure(x);
-    painter.Show(x, right - ex.width, oy - kArrowHalfWidth - 1 - ex.height, kNameSize, true);
+    const double xLeft = right - ex.width, xTop = oy - kArrowHalfWidth - 1 - ex.height;
+    painter.Show(x, xLeft, xTop, kNameSize, true);
+    painter.Reserve({xLeft, xTop, xLeft + ex.width, xTop + ex.height});
     auto y = painter.Setter().Make("y", kFormulaFont, kNameSize, true);
     const Extent ey = Measure(y);
-    painter.Show(y, ox + kArrowHalfWidth + 2.5, top - ey.baseline * 0.25, kNameSize, true);
+    const double yLeft = ox + kArrowHalfWidth + 2.5, yTop = top - ey.baseline * 0.25;
+    painter.Show(y, yLeft, yTop, kNameSize, true);
+    painter.Reserve({yLeft, yTop, yLeft + ey.width, yTop + ey.height});
 }
 
 // The line styles that keep the figures of one exercise apart, in colour and in grey-scale
@@ -495,8 +502,11 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
     for (const WorksheetFigure& figure : exercise.figures)
         for (auto& line : Polylines(page, figure)) lines.push_back(std::move(line));
     const PlanePoint cross = AxisCrossing(page.plane);
-    lines.push_back({{plot.left, page.Y(cross.y)}, {plot.right, page.Y(cross.y)}});
-    lines.push_back({{page.X(cross.x), plot.top}, {page.X(cross.x), plot.bottom}});
+    // The axes with their arrowheads.
+    lines.push_back({{plot.left, page.Y(cross.y)}, {plot.right + kArrowLength, page.Y(cross.y)}});
+    lines.push_back({{page.X(cross.x), plot.top - kArrowLength}, {page.X(cross.x), plot.bottom}});
+    // A label may stand in the margins around the grid, below the caption.
+    const Box room{1, page.plotTop - kMarginTop / 2, page.width - 1, page.height - 1};
     std::vector<Box> taken = painter.NumberBoxes();
     std::vector<MarkedPoint> shown;
     for (const MarkedPoint& point : exercise.points) {
@@ -545,8 +555,8 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                     const double dx = std::max({box.left - x, 0.0, x - box.right});
                     const double dy = std::max({box.top - y, 0.0, y - box.bottom});
                     const double distance = std::hypot(dx, dy);
-                    // Clear of the point's own dot, and inside the plane.
-                    if (distance < kRootRadius + 1 || distance > reach || !box.Inside(plot))
+                    // Clear of the point's own dot, and on the exercise's page.
+                    if (distance < kRootRadius + 1 || distance > reach || !box.Inside(room))
                         continue;
                     const Box clear{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
                     int crossings = 0;
