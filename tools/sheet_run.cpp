@@ -135,6 +135,14 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
     return kRenderOk;
 }
 
+long SheetRun::LineWriting(const std::string& path) const {
+    for (const auto& sheet : sheets_)
+        for (const auto* name : {&sheet->pdf, &sheet->png, &sheet->svg})
+            if (*name && (**name == path || WithSuffix(**name, "-solution") == path))
+                return sheet->firstLine;
+    return 0;
+}
+
 int SheetRun::Finish(const FailSink& fail) {
     int status = kRenderOk;
     for (const auto& sheet : sheets_) {

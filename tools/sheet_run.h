@@ -30,6 +30,9 @@ class SheetRun {
     // refused (larger than a page at its unit without --fit, a title too long), having said why.
     int Add(long line, const RenderOptions& options, ExerciseScene scene, const FailSink& fail);
 
+    // The first line of the sheet that writes `path` (a solution copy's name included), or 0.
+    long LineWriting(const std::string& path) const;
+
     // Writes every sheet; the worst status of their writes.
     int Finish(const FailSink& fail);
 

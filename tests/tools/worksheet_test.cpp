@@ -497,6 +497,22 @@ TEST_F(Worksheet, AnExerciseLargerThanThePageIsRefusedWithTheUnitThatFits) {
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
 }
 
+TEST_F(Worksheet, OnePdfIsASheetOrWorksheetsOfTheirOwnNeverBoth) {
+    std::ofstream(File("batch.txt"))
+        << "--figure line --style worksheet --sheet a4 --range -3:3,-3:3 --pdf m.pdf\n"
+           "--figure line --style worksheet --pdf m.pdf\n"
+           "--figure line --style worksheet --pdf n.pdf\n"
+           "--figure line --style worksheet --sheet a4 --range -3:3,-3:3 --pdf n.pdf\n";
+    EXPECT_EQ(Render("--batch batch.txt").status, 2);
+    EXPECT_EQ(Errors(),
+              "kurvix-render: line 2: --pdf m.pdf is a sheet's from an earlier line; give this "
+              "line --sheet too, or another file\n"
+              "kurvix-render: line 4: --pdf n.pdf holds worksheets of their own from an earlier "
+              "line; a sheet needs a file of its own\n");
+    EXPECT_NE(Shell("pdfinfo " + File("m.pdf")).out.find("(A4)"), std::string::npos);
+    EXPECT_EQ(Shell("pdfinfo " + File("n.pdf")).out.find("(A4)"), std::string::npos);
+}
+
 TEST_F(Worksheet, PngCarriesItsResolutionAndMayBeTransparent) {
     for (const auto& [dpi, perMetre] : {std::pair{300, 11811u}, std::pair{96, 3780u}}) {
         ASSERT_EQ(Render(std::string(kExample) + " --dpi " + std::to_string(dpi) +
