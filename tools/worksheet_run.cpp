@@ -34,18 +34,17 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
         fail(line, (options.strict ? "--strict: " : "warning: ") + misread);
     if (options.strict && !scene.misread.empty()) return kRenderBadUsage;
     for (const std::string& note : scene.notes) fail(line, "note: " + note);
-    // One PDF is either a sheet or pages of worksheets of their own, never both.
-    if (options.pdfPath) {
-        const bool sheet = options.sheet != SheetPaper::None;
-        bool other = false;
-        for (const auto& book : books_) other = other || (sheet && book->path == *options.pdfPath);
-        if (!sheet && sheets_->LineWriting(*options.pdfPath) != 0) other = true;
+    // A file is either a sheet's or a worksheet's of its own, never both.
+    const bool sheet = options.sheet != SheetPaper::None;
+    for (const auto* path : {&options.pdfPath, &options.pngPath, &options.svgPath}) {
+        if (!*path) continue;
+        bool other = !sheet && sheets_->LineWriting(**path) != 0;
+        for (const auto& book : books_) other = other || (sheet && book->path == **path);
         if (other) {
-            fail(line, "--pdf " + *options.pdfPath +
-                           (sheet ? " holds worksheets of their own from an earlier line; a sheet "
-                                    "needs a file of its own"
-                                  : " is a sheet's from an earlier line; give this line --sheet "
-                                    "too, or another file"));
+            fail(line, **path + (sheet ? " holds worksheets of their own from an earlier line; a "
+                                         "sheet needs a file of its own"
+                                       : " is a sheet's from an earlier line; give this line "
+                                         "--sheet too, or another file"));
             return kRenderBadUsage;
         }
     }

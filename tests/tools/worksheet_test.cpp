@@ -505,10 +505,10 @@ TEST_F(Worksheet, OnePdfIsASheetOrWorksheetsOfTheirOwnNeverBoth) {
            "--figure line --style worksheet --sheet a4 --range -3:3,-3:3 --pdf n.pdf\n";
     EXPECT_EQ(Render("--batch batch.txt").status, 2);
     EXPECT_EQ(Errors(),
-              "kurvix-render: line 2: --pdf m.pdf is a sheet's from an earlier line; give this "
-              "line --sheet too, or another file\n"
-              "kurvix-render: line 4: --pdf n.pdf holds worksheets of their own from an earlier "
-              "line; a sheet needs a file of its own\n");
+              "kurvix-render: line 2: m.pdf is a sheet's from an earlier line; give this line "
+              "--sheet too, or another file\n"
+              "kurvix-render: line 4: n.pdf holds worksheets of their own from an earlier line; "
+              "a sheet needs a file of its own\n");
     EXPECT_NE(Shell("pdfinfo " + File("m.pdf")).out.find("(A4)"), std::string::npos);
     EXPECT_EQ(Shell("pdfinfo " + File("n.pdf")).out.find("(A4)"), std::string::npos);
 }
