@@ -38,21 +38,21 @@ std::string PaperName(SheetPaper paper) {
     return "a4";
 }
 
-SheetArea SheetAreaOf(const SheetSpec& spec) {
+SheetArea SheetAreaOf(const SheetSettings& settings) {
     SheetArea area;
-    auto [w, h] = PaperPoints(spec.paper);
-    if (spec.landscape) std::swap(w, h);
+    auto [w, h] = PaperPoints(settings.paper);
+    if (settings.landscape) std::swap(w, h);
     area.width = w;
     area.height = h;
     area.left = kSheetMargin;
     area.right = w - kSheetMargin;
     area.bottom = h - kSheetMargin;
     double top = kSheetMargin;
-    if (spec.title) {
+    if (settings.title) {
         area.titleBaseline = top + kTitleSize;
         top += kTitleBand;
     }
-    if (spec.nameLine) {
+    if (settings.nameLine) {
         area.nameBaseline = top + kNameSize;
         top += kNameBand;
     }
@@ -68,19 +68,19 @@ std::string ExerciseNumber(std::size_t index, bool letters) {
     return name + ")";
 }
 
-std::string CheckTitle(const SheetSpec& spec) {
-    if (!spec.title) return {};
-    const SheetArea area = SheetAreaOf(spec);
-    const double width = SheetTextWidth(*spec.title, kTitleSize, true);
+std::string CheckTitle(const SheetSettings& settings) {
+    if (!settings.title) return {};
+    const SheetArea area = SheetAreaOf(settings);
+    const double width = SheetTextWidth(*settings.title, kTitleSize, true);
     if (width <= area.right - area.left) return {};
     return "--title is " + std::to_string(int(width * 25.4 / 72)) + " mm long, more than the " +
            std::to_string(int((area.right - area.left) * 25.4 / 72)) + " mm across a page of " +
-           PaperName(spec.paper) + "; shorten it";
+           PaperName(settings.paper) + "; shorten it";
 }
 
-std::vector<std::vector<PanelPlace>> LayOutSheet(const SheetSpec& spec,
+std::vector<std::vector<PanelPlace>> LayOutSheet(const SheetSettings& settings,
                                                  const std::vector<SheetExercise>& exercises) {
-    const SheetArea area = SheetAreaOf(spec);
+    const SheetArea area = SheetAreaOf(settings);
     const double across = area.right - area.left;
     std::vector<std::vector<PanelPlace>> pages(1);
     std::vector<std::size_t> row;
@@ -113,17 +113,17 @@ std::vector<std::vector<PanelPlace>> LayOutSheet(const SheetSpec& spec,
     return pages;
 }
 
-void DrawSheetPage(cairo_t* cr, const SheetSpec& spec, const std::vector<PanelPlace>& page,
+void DrawSheetPage(cairo_t* cr, const SheetSettings& settings, const std::vector<PanelPlace>& page,
                    const std::vector<SheetExercise>& exercises, DrawForm form,
                    std::vector<PlacedText>* texts) {
-    const SheetArea area = SheetAreaOf(spec);
+    const SheetArea area = SheetAreaOf(settings);
     if (form.background) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
     }
-    if (spec.title)
-        DrawSheetText(cr, *spec.title, area.left, area.titleBaseline, kTitleSize, true, texts);
-    if (spec.nameLine)
+    if (settings.title)
+        DrawSheetText(cr, *settings.title, area.left, area.titleBaseline, kTitleSize, true, texts);
+    if (settings.nameLine)
         DrawSheetText(cr, kNameText, area.left, area.nameBaseline, kNameSize, false, texts);
     for (const PanelPlace& place : page) {
         cairo_save(cr);

@@ -17,7 +17,7 @@ inline constexpr double kSheetMargin = 15 * 72 / 25.4;
 // Between two exercises, across and down, in points (6 mm).
 inline constexpr double kSheetGap = 6 * 72 / 25.4;
 
-struct SheetSpec {
+struct SheetSettings {
     SheetPaper paper = SheetPaper::A4;
     bool landscape = false;
     std::optional<std::string> title;
@@ -31,7 +31,7 @@ struct SheetArea {
     double left = 0, top = 0, right = 0, bottom = 0;  // where exercises go
     double titleBaseline = 0, nameBaseline = 0;
 };
-SheetArea SheetAreaOf(const SheetSpec& spec);
+SheetArea SheetAreaOf(const SheetSettings& settings);
 
 // "a4", "a5", "letter"
 std::string PaperName(SheetPaper paper);
@@ -40,7 +40,7 @@ std::string PaperName(SheetPaper paper);
 std::string ExerciseNumber(std::size_t index, bool letters);
 
 // Empty when the title fits across the sheet; otherwise why not.
-std::string CheckTitle(const SheetSpec& spec);
+std::string CheckTitle(const SheetSettings& settings);
 
 // An exercise as it stands on a sheet: its drawing and its panel, at (0, 0) of the panel.
 struct SheetExercise {
@@ -57,11 +57,11 @@ struct PanelPlace {
 // The pages of a sheet: the exercises in order, left to right in rows, each row as high as its
 // highest panel and centred across; a panel that does not fit the row goes on the next row, a
 // row that does not fit the page on the next page. Every panel must fit the area.
-std::vector<std::vector<PanelPlace>> LayOutSheet(const SheetSpec& spec,
+std::vector<std::vector<PanelPlace>> LayOutSheet(const SheetSettings& settings,
                                                  const std::vector<SheetExercise>& exercises);
 
 // One page of the sheet.
-void DrawSheetPage(cairo_t* cr, const SheetSpec& spec, const std::vector<PanelPlace>& page,
+void DrawSheetPage(cairo_t* cr, const SheetSettings& settings, const std::vector<PanelPlace>& page,
                    const std::vector<SheetExercise>& exercises, DrawForm form,
                    std::vector<PlacedText>* texts = nullptr);
 

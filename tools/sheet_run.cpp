@@ -48,7 +48,7 @@ std::string WithSuffix(const std::string& path, const std::string& suffix) {
 
 struct SheetRun::Sheet {
     long firstLine = 0;
-    SheetSpec spec;
+    SheetSettings settings;
     bool letters = false;
     std::optional<std::string> pdf, png, svg;
     WorksheetCopy copy = WorksheetCopy::Solution;
@@ -70,7 +70,7 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
     if (!sheet) {
         auto fresh = std::make_unique<Sheet>();
         fresh->firstLine = line;
-        fresh->spec = {options.sheet, options.landscape, options.title, options.nameLine};
+        fresh->settings = {options.sheet, options.landscape, options.title, options.nameLine};
         fresh->letters = options.letters;
         fresh->pdf = options.pdfPath;
         fresh->png = options.pngPath;
@@ -78,7 +78,7 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
         fresh->copy = options.copy;
         fresh->dpi = options.dpi;
         fresh->transparent = options.transparent;
-        if (std::string error = CheckTitle(fresh->spec); !error.empty()) {
+        if (std::string error = CheckTitle(fresh->settings); !error.empty()) {
             fail(line, error);
             return kRenderBadUsage;
         }
@@ -91,7 +91,7 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
         sheets_.push_back(std::move(fresh));
         sheet = sheets_.back().get();
     }
-    const SheetArea area = SheetAreaOf(sheet->spec);
+    const SheetArea area = SheetAreaOf(sheet->settings);
     const double across = area.right - area.left, down = area.bottom - area.top;
     scene.exercise.number = ExerciseNumber(sheet->exercises.size(), sheet->letters);
 
@@ -109,8 +109,8 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
         const bool captionFits = fixedWidth <= across + 1e-9 || panel.PlotWidth() < fixedWidth;
         const std::string size = Millimetres(panel.width) + " x " + Millimetres(panel.height) +
                                  " mm at " + Millimetres(asked) + " mm a unit";
-        const std::string room = "a page of " + PaperName(sheet->spec.paper) +
-                                 (sheet->spec.landscape ? " in landscape" : "") + " holds " +
+        const std::string room = "a page of " + PaperName(sheet->settings.paper) +
+                                 (sheet->settings.landscape ? " in landscape" : "") + " holds " +
                                  Millimetres(across) + " x " + Millimetres(down) + " mm";
         WorksheetPage smaller;
         const bool fits = largest > 0 && captionFits &&
@@ -154,12 +154,12 @@ int SheetRun::Finish(const FailSink& fail) {
             return true;
         };
         if (sheet->exercises.empty()) continue;  // every exercise was refused
-        const auto pages = LayOutSheet(sheet->spec, sheet->exercises);
-        const SheetArea area = SheetAreaOf(sheet->spec);
+        const auto pages = LayOutSheet(sheet->settings, sheet->exercises);
+        const SheetArea area = SheetAreaOf(sheet->settings);
         const auto drawing = [&](std::size_t page, DrawForm form) {
             return WorksheetDrawing{area.width, area.height,
                                     [&, page, form](cairo_t* cr, std::vector<PlacedText>* texts) {
-                                        DrawSheetPage(cr, sheet->spec, pages[page],
+                                        DrawSheetPage(cr, sheet->settings, pages[page],
                                                       sheet->exercises, form, texts);
                                     }};
         };

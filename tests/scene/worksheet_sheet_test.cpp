@@ -21,17 +21,17 @@ SheetExercise Panel(double width, double height) {
 
 TEST(WorksheetSheet, PanelsStayInsideTheMarginsApartAndInOrder) {
     const double cm = 72 / 2.54;
-    for (const SheetSpec& spec :
-         {SheetSpec{SheetPaper::A4, false, "Quadratic functions", true},
-          SheetSpec{SheetPaper::A4, true, std::nullopt, false}, SheetSpec{SheetPaper::A5},
-          SheetSpec{SheetPaper::Letter, false, "Lines", false}}) {
-        const SheetArea area = SheetAreaOf(spec);
+    for (const SheetSettings& settings :
+         {SheetSettings{SheetPaper::A4, false, "Quadratic functions", true},
+          SheetSettings{SheetPaper::A4, true, std::nullopt, false}, SheetSettings{SheetPaper::A5},
+          SheetSettings{SheetPaper::Letter, false, "Lines", false}}) {
+        const SheetArea area = SheetAreaOf(settings);
         EXPECT_NEAR(area.left, 1.5 * cm, 1e-9);
         EXPECT_NEAR(area.width - area.right, 1.5 * cm, 1e-9);
         EXPECT_NEAR(area.height - area.bottom, 1.5 * cm, 1e-9);
         std::vector<SheetExercise> exercises;
         for (int i = 0; i < 13; ++i) exercises.push_back(Panel((6 + i % 3) * cm, (5 + i % 4) * cm));
-        const auto pages = LayOutSheet(spec, exercises);
+        const auto pages = LayOutSheet(settings, exercises);
         std::size_t next = 0;
         for (const auto& page : pages) {
             ASSERT_FALSE(page.empty());
