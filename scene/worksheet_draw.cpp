@@ -324,13 +324,18 @@ void Grid(cairo_t* cr, const WorksheetPage& page) {
     cairo_stroke(cr);
 }
 
+// Every how many units the axes are numbered: the widest number decides it for both.
+int NumberStep(Painter& painter, const WorksheetPage& page, Extent& widest) {
+    const PlaneBox& p = page.plane;
+    const int extreme = int(std::ceil(std::max({-p.left, p.right, -p.bottom, p.top})));
+    widest = Measure(painter.Setter().Make(NumberText(-extreme), kNumberFont, kNumberSize));
+    return LabelStep(page.unit, std::max(widest.width, 1.6 * widest.height), 0.6 * widest.height);
+}
+
 void AxisNumbers(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     const PlaneBox& p = page.plane;
-    // The widest number decides the spacing of both axes.
-    const int extreme = int(std::ceil(std::max({-p.left, p.right, -p.bottom, p.top})));
-    auto widest = painter.Setter().Make(NumberText(-extreme), kNumberFont, kNumberSize);
-    const Extent e = Measure(widest);
-    const int step = LabelStep(page.unit, std::max(e.width, 1.6 * e.height), 0.6 * e.height);
+    Extent e{};
+    const int step = NumberStep(painter, page, e);
     const PlanePoint cross = AxisCrossing(p);
     const double ox = page.X(cross.x), oy = page.Y(cross.y);
     // Every number whose unit is in the plane, the last ones too: the numbers stand beside
@@ -626,6 +631,12 @@ double CaptionWidth(const WorksheetExercise& exercise) {
     for (const WorksheetFigure& figure : exercise.figures)
         width = std::max(width, CaptionLineWidth(measure, figure));
     return width + SampleWidth(exercise);
+}
+
+int AxisNumberStep(const WorksheetPage& page) {
+    Painter measure(nullptr, nullptr);
+    Extent widest{};
+    return NumberStep(measure, page, widest);
 }
 
 double NumberWidth(const std::string& number) {

@@ -42,6 +42,10 @@ std::string CheckWorksheetFonts();
 double CaptionWidth(const WorksheetExercise& exercise);
 double NumberWidth(const std::string& number);
 
+// Every how many units the axes of `page` are numbered: 1, or 2, 5, 10 … where the numbers
+// would crowd at its unit.
+int AxisNumberStep(const WorksheetPage& page);
+
 // Draws the exercise onto `cr` with `page` as its user space, in points; every text drawn is
 // added to `texts` when given.
 void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,

@@ -10,6 +10,7 @@
 #include "tools/exercise_scene.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
+#include "tools/worksheet_run.h"
 
 namespace kurvix {
 namespace {
@@ -131,6 +132,7 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
                        "mm a unit, not " + Millimetres(asked) + "mm, to fit " + room);
         panel = smaller;
     }
+    NoteNumberStep(line, panel, fail);
     sheet->exercises.push_back({std::move(scene.exercise), panel});
     return kRenderOk;
 }

@@ -17,6 +17,13 @@ struct WorksheetRun::Book {
     std::unique_ptr<WorksheetPdf> pdf;
 };
 
+void NoteNumberStep(long line, const WorksheetPage& page, const WorksheetRun::FailSink& fail) {
+    // Said, not done silently: at a small unit the numbers would crowd.
+    if (const int step = AxisNumberStep(page); step > 1)
+        fail(line, "note: at this --unit the axes are numbered every " + std::to_string(step) +
+                       " units, the numbers of every unit would crowd");
+}
+
 WorksheetRun::WorksheetRun() : sheets_(std::make_unique<SheetRun>()) {}
 WorksheetRun::~WorksheetRun() = default;
 
@@ -53,6 +60,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
 
     const WorksheetExercise& exercise = scene.exercise;
     const WorksheetSize size{scene.plane, options.unit, options.dpi};
+    NoteNumberStep(line, WorksheetPageFor(exercise, size, false), fail);
     if (options.copy == WorksheetCopy::Both &&
         ((options.pngPath && OutputFile::DescriptorOf(*options.pngPath)) ||
          (options.svgPath && OutputFile::DescriptorOf(*options.svgPath)) ||

@@ -18,6 +18,8 @@ class OutputFile;
 class SheetRun;
 class WorksheetPdf;
 
+struct WorksheetPage;
+
 class WorksheetRun {
   public:
     using LineSink = std::function<void(std::string_view)>;
@@ -39,5 +41,8 @@ class WorksheetRun {
     std::vector<std::unique_ptr<Book>> books_;
     std::unique_ptr<SheetRun> sheets_;  // the lines laid out on sheets
 };
+
+// A note for line `line` when the axes of `page` are not numbered at every unit.
+void NoteNumberStep(long line, const WorksheetPage& page, const WorksheetRun::FailSink& fail);
 
 }  // namespace kurvix

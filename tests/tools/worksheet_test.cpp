@@ -497,6 +497,20 @@ TEST_F(Worksheet, AnExerciseLargerThanThePageIsRefusedWithTheUnitThatFits) {
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
 }
 
+TEST_F(Worksheet, NumbersCoarserThanEveryUnitAreSaid) {
+    for (const auto& [unit, note] :
+         {std::pair{"1cm", ""},
+          std::pair{"5mm",
+                    "kurvix-render: note: at this --unit the axes are numbered every 2 units, the "
+                    "numbers of every unit would crowd\n"},
+          std::pair{"2mm",
+                    "kurvix-render: note: at this --unit the axes are numbered every 5 units, the "
+                    "numbers of every unit would crowd\n"}}) {
+        EXPECT_EQ(Render(std::string(kExample) + " --unit " + unit + " --pdf u.pdf").status, 0);
+        EXPECT_EQ(Errors(), note) << unit;
+    }
+}
+
 TEST_F(Worksheet, OnePdfIsASheetOrWorksheetsOfTheirOwnNeverBoth) {
     std::ofstream(File("batch.txt"))
         << "--figure line --style worksheet --sheet a4 --range -3:3,-3:3 --pdf m.pdf\n"
