@@ -67,11 +67,119 @@ std::string TakeFigure(RenderParse& parse, const std::string& value) {
                                      [&](const Figure& f) { return f.name == value; });
     if (figure == kFigures.end())
         return "unknown figure '" + value + "'; choose " + FigureChoices();
-    if (parse.figureGiven) return "--figure given twice";
+    if (parse.figureGiven) {
+        // A further figure in the same coordinate system, which only a worksheet draws.
+        if (parse.options.moreFigures.size() + 1 >= kMaxExerciseFigures)
+            return "--figure: at most " + std::to_string(kMaxExerciseFigures) +
+                   " figures in one coordinate system, as many as their line styles tell apart";
+        parse.options.moreFigures.push_back({figure->window, {}});
+        parse.worksheetOnly = "a second --figure";
+        return {};
+    }
     parse.options.window = figure->window;
     parse.figureGiven = true;
     return {};
 }
+
+bool ParseWhole(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+// The largest width and height of a --range, in units.
+constexpr int kMaxRangeUnits = 200;
+
+std::string TakeRange(RenderParse& parse, const std::string& value) {
+    const std::string usage =
+        "--range takes X0:X1,Y0:Y1 in whole units, such as -4:4,-3:5, not '" + value + "'";
+    const auto comma = value.find(',');
+    if (comma == std::string::npos) return usage;
+    PlaneRange range;
+    const auto pair = [](std::string_view text, int& low, int& high) {
+        const auto colon = text.find(':', 1);
+        return colon != std::string_view::npos && ParseWhole(text.substr(0, colon), low) &&
+               ParseWhole(text.substr(colon + 1), high);
+    };
+    const std::string_view text(value);
+    if (!pair(text.substr(0, comma), range.x0, range.x1) ||
+        !pair(text.substr(comma + 1), range.y0, range.y1))
+        return usage;
+    if (range.x0 >= range.x1 || range.y0 >= range.y1)
+        return "--range: the first number of each axis must be below the second, not '" + value +
+               "'";
+    if (std::int64_t(range.x1) - range.x0 > kMaxRangeUnits ||
+        std::int64_t(range.y1) - range.y0 > kMaxRangeUnits)
+        return "--range: at most " + std::to_string(kMaxRangeUnits) + " units an axis, not '" +
+               value + "'";
+    parse.options.range = range;
+    parse.worksheetOnly = "--range";
+    return {};
+}
+
+std::string TakeMarks(RenderParse& parse, const std::string& value) {
+    static constexpr std::pair<std::string_view, unsigned> kMarks[] = {
+        {"roots", kMarkRoots},
+        {"vertex", kMarkVertex},
+        {"intercept", kMarkIntercept},
+        {"intersections", kMarkIntersections},
+        {"none", 0}};
+    unsigned marks = 0;
+    std::string_view rest(value);
+    for (;;) {
+        const auto comma = rest.find(',');
+        const std::string_view word = rest.substr(0, comma);
+        const auto known = std::find_if(std::begin(kMarks), std::end(kMarks),
+                                        [&](const auto& mark) { return mark.first == word; });
+        if (known == std::end(kMarks))
+            return "unknown mark '" + std::string(word) +
+                   "' in --mark; choose roots, vertex, intercept, intersections or none, "
+                   "separated by commas";
+        marks |= known->second;
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    parse.options.marks = marks;
+    parse.worksheetOnly = "--mark";
+    return {};
+}
+
+std::string TakeSheet(RenderParse& parse, const std::string& value) {
+    if (value == "a4")
+        parse.options.sheet = SheetPaper::A4;
+    else if (value == "a5")
+        parse.options.sheet = SheetPaper::A5;
+    else if (value == "letter")
+        parse.options.sheet = SheetPaper::Letter;
+    else
+        return "unknown sheet '" + value + "'; choose a4, a5 or letter";
+    parse.worksheetOnly = "--sheet";
+    return {};
+}
+
+std::string TakeCopy(RenderParse& parse, const std::string& value) {
+    if (value == "solution")
+        parse.options.copy = WorksheetCopy::Solution;
+    else if (value == "student")
+        parse.options.copy = WorksheetCopy::Student;
+    else if (value == "both")
+        parse.options.copy = WorksheetCopy::Both;
+    else
+        return "unknown copy '" + value + "'; choose student, solution or both";
+    parse.worksheetOnly = "--copy";
+    return {};
+}
+
+// A worksheet option without a value: sets its flag.
+template <bool RenderOptions::*flag, const char* name>
+std::string TakeFlag(RenderParse& parse, const std::string&) {
+    parse.options.*flag = true;
+    parse.worksheetOnly = name;
+    return {};
+}
+
+constexpr char kLandscape[] = "--landscape", kNameLine[] = "--name-line", kFit[] = "--fit",
+               kStrict[] = "--strict";
 
 // A positive decimal number without sign or exponent, as lengths are written; read without the
 // locale.
@@ -127,7 +235,8 @@ constexpr std::array kOptions{
                  "with a dash); fields not given keep their initial texts",
                  true,
                  [](RenderParse& parse, const std::string& value) {
-                     parse.options.fields.push_back(value);
+                     auto& more = parse.options.moreFigures;
+                     (more.empty() ? parse.options.fields : more.back().fields).push_back(value);
                      return std::string();
                  }},
     RenderOption{"--size", "", "WxH", "the plot frame in pixels (default 393x353)", true, TakeSize},
@@ -169,6 +278,77 @@ constexpr std::array kOptions{
                  true, TakeUnit},
     RenderOption{"--dpi", "", "N", "the resolution of a worksheet PNG (default 300)", true,
                  TakeDpi},
+    RenderOption{"--range", "", "X0:X1,Y0:Y1",
+                 "the part of the plane a worksheet shows, in whole units (instead of the "
+                 "frame's part of --size); its size on paper follows from --unit",
+                 true, TakeRange},
+    RenderOption{"--mark", "", "MARKS",
+                 "the points a worksheet marks and labels, separated by commas: roots, vertex, "
+                 "intercept (the y-intercept), intersections (of every two figures), or none "
+                 "(default roots); a further --figure draws another figure in the same "
+                 "coordinate system",
+                 true, TakeMarks},
+    RenderOption{"--decimals", "", "N",
+                 "the most decimals of a worksheet's labels, from 0 to 6 (default 2); a rounded "
+                 "number is shown with \u2248",
+                 true,
+                 [](RenderParse& parse, const std::string& value) {
+                     if (!ParseWhole(value, parse.options.decimals) || parse.options.decimals < 0 ||
+                         parse.options.decimals > 6)
+                         return "--decimals takes a whole number from 0 to 6, not '" + value + "'";
+                     parse.worksheetOnly = "--decimals";
+                     return std::string();
+                 }},
+    RenderOption{"--copy", "", "COPY",
+                 "student: grid, axes, numbers and the equation, without figures or solutions; "
+                 "solution (the default); both: two files, the second named with -solution "
+                 "before the extension",
+                 true, TakeCopy},
+    RenderOption{"--background", "", "BACKGROUND",
+                 "white (the default) or none: a worksheet PNG or SVG with a transparent "
+                 "background, to be laid over another",
+                 true,
+                 [](RenderParse& parse, const std::string& value) {
+                     if (value != "white" && value != "none")
+                         return "unknown background '" + value + "'; choose white or none";
+                     parse.options.transparent = value == "none";
+                     parse.worksheetOnly = "--background";
+                     return std::string();
+                 }},
+    RenderOption{"--strict", "", "",
+                 "refuse a worksheet whose field is not a number as written, instead of "
+                 "warning and drawing the value it is read as",
+                 true, TakeFlag<&RenderOptions::strict, kStrict>},
+    RenderOption{"--sheet", "", "PAPER",
+                 "lay worksheets out as exercises on sheets of a4, a5 or letter paper, at the "
+                 "true unit, inside margins of 15 mm; batch lines naming the same file are the "
+                 "exercises of one sheet, flowing onto further pages",
+                 true, TakeSheet},
+    RenderOption{"--landscape", "", "", "with --sheet: the paper turned sideways", true,
+                 TakeFlag<&RenderOptions::landscape, kLandscape>},
+    RenderOption{"--title", "", "TEXT", "with --sheet: a title line at the top of each page", true,
+                 [](RenderParse& parse, const std::string& value) {
+                     parse.options.title = value;
+                     parse.worksheetOnly = "--title";
+                     return std::string();
+                 }},
+    RenderOption{"--name-line", "", "", "with --sheet: a \"Name / Date\" line under the title",
+                 true, TakeFlag<&RenderOptions::nameLine, kNameLine>},
+    RenderOption{"--numbering", "", "STYLE",
+                 "with --sheet: the exercises numbered 1, 2, ... (numbers, the default) or "
+                 "a), b), ... (letters)",
+                 true,
+                 [](RenderParse& parse, const std::string& value) {
+                     if (value != "numbers" && value != "letters")
+                         return "unknown numbering '" + value + "'; choose numbers or letters";
+                     parse.options.letters = value == "letters";
+                     parse.worksheetOnly = "--numbering";
+                     return std::string();
+                 }},
+    RenderOption{"--fit", "", "",
+                 "with --sheet: shrink the unit of an exercise too large for the page, and say "
+                 "which unit it got, instead of refusing it",
+                 true, TakeFlag<&RenderOptions::fit, kFit>},
     RenderOption{"--batch", "", "FILE",
                  "draw one scene a line of FILE (- for standard input), each with the options "
                  "above; takes no other option",
@@ -344,12 +524,29 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
     if (const std::size_t takes = FieldsOf(options.window).size(); options.fields.size() > takes)
         return fail(std::string(FigureOf(options.window).name) + " takes " + std::to_string(takes) +
                     " fields, " + std::to_string(options.fields.size()) + " were given");
+    for (const FigureGroup& group : options.moreFigures)
+        if (const std::size_t takes = FieldsOf(group.window).size(); group.fields.size() > takes)
+            return fail(std::string(FigureOf(group.window).name) + " takes " +
+                        std::to_string(takes) + " fields, " + std::to_string(group.fields.size()) +
+                        " were given");
     const int toStandardOutput =
         (options.pngPath == "-") + (options.svgPath == "-") + (options.pdfPath == "-");
     if (toStandardOutput > 1) return fail("only one picture can go to standard output");
+    if (!options.moreFigures.empty() && options.style != RenderStyle::Worksheet)
+        return fail(
+            "--figure given twice; several figures in one coordinate system need --style "
+            "worksheet");
     if (!parse.worksheetOnly.empty() && options.style != RenderStyle::Worksheet)
         return fail(std::string(parse.worksheetOnly) +
                     " draws a worksheet: it needs --style worksheet");
+    if (options.sheet == SheetPaper::None) {
+        for (const auto& [given, name] :
+             {std::pair{options.landscape, "--landscape"},
+              std::pair{options.nameLine, "--name-line"}, std::pair{options.fit, "--fit"},
+              std::pair{options.title.has_value(), "--title"},
+              std::pair{options.letters, "--numbering"}})
+            if (given) return fail(std::string(name) + " lays out a sheet: it needs --sheet");
+    }
     // A worksheet's size on paper follows from --unit and --dpi; it is checked where it is drawn.
     if (options.style == RenderStyle::Worksheet) return options;
     if (WritesPicture(options) && std::max(options.width, options.height) > kMaxPictureSide)

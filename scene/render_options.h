@@ -30,6 +30,35 @@ struct PaperLength {
 // "1cm", "5mm", "0.5in", "12pt", "40px": a positive number followed by its unit.
 std::optional<PaperLength> ParsePaperLength(std::string_view text);
 
+// Sheets of exercises a worksheet can be laid out on.
+enum class SheetPaper { None, A4, A5, Letter };
+
+// Which copy of a worksheet is drawn: the pupils' (grid, axes, numbers and equation only), the
+// solution (the figures, their marks and labels), or both, as two files.
+enum class WorksheetCopy { Solution, Student, Both };
+
+// The points a worksheet marks, as bits.
+enum WorksheetMark : unsigned {
+    kMarkRoots = 1,
+    kMarkVertex = 2,
+    kMarkIntercept = 4,
+    kMarkIntersections = 8,
+};
+
+// The most figures one worksheet exercise holds: as many as its line styles keep apart.
+inline constexpr std::size_t kMaxExerciseFigures = 4;
+
+// A part of the plane in whole units, as --range gives it.
+struct PlaneRange {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+
+// A figure besides the first, in the same coordinate system: its window and its fields.
+struct FigureGroup {
+    EntryWindow window = EntryWindow::Parabel;
+    std::vector<std::string> fields;
+};
+
 struct RenderOptions {
     EntryWindow window = EntryWindow::Parabel;
     std::vector<std::string> fields;  // in the window's reading order; the rest keep their texts
@@ -49,6 +78,22 @@ struct RenderOptions {
     std::optional<std::string> pdfPath;
     PaperLength unit;
     int dpi = 300;
+    // Worksheets only: the figures after the first, each from a --figure of its own.
+    std::vector<FigureGroup> moreFigures;
+    std::optional<PlaneRange> range;  // instead of the frame's part of the plane
+    unsigned marks = kMarkRoots;
+    int decimals = 2;          // of the numbers in labels
+    bool transparent = false;  // --background none
+    bool strict = false;       // a field not written as a number is refused
+    WorksheetCopy copy = WorksheetCopy::Solution;
+    // Worksheets on sheets: the paper, its orientation, the title and "Name / Date" lines,
+    // the exercises' numbering (a), b) instead of 1, 2) and whether the unit may shrink to fit.
+    SheetPaper sheet = SheetPaper::None;
+    bool landscape = false;
+    std::optional<std::string> title;
+    bool nameLine = false;
+    bool letters = false;
+    bool fit = false;
 };
 
 // Whether a run of `options` writes a picture file; without one and without --ops a run may

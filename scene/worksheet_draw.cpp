@@ -1,11 +1,16 @@
 #include "scene/worksheet_draw.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numbers>
+#include <utility>
 
 namespace kurvix {
 namespace {
@@ -22,13 +27,18 @@ constexpr double kCurveWidth = 1.5;
 constexpr double kArrowLength = 7, kArrowHalfWidth = 2.6;
 constexpr double kTick = 2.2;
 constexpr double kRootRadius = 2.6;
-constexpr double kLabelGap = 2.5;  // between an axis and its numbers
-constexpr double kKnockout = 0.8;  // white around a number over the grid
+constexpr double kLabelGap = 2.5;    // between an axis and its numbers
+constexpr double kKnockout = 0.8;    // white around a number over the grid
+constexpr double kLabelSize = 9;     // the labels of marked points
+constexpr double kLabelReach = 30;   // the farthest a label stands from its point
+constexpr double kLeaderReach = 80;  // or, with a line to it, where the figures crowd it
+constexpr double kLeaderWidth = 0.4;
+constexpr double kExerciseNumberSize = 14;
+constexpr double kSampleLength = 24, kSampleGap = 8;  // a figure's line before its caption
 
-// One face for every text, named exactly (a generic "serif" is whichever the machine prefers,
-// Noto Serif where that is installed), set at one size and scaled: each further family or size
-// is a font that fontconfig sorts and loads anew, which took a few milliseconds each, a third of
-// a worksheet's run for the six of them.
+// One face for every text, set at one size and scaled: each further family or size is a font
+// that fontconfig sorts and loads anew, which took a few milliseconds each, a third of a
+// worksheet's run for the six of them.
 constexpr const char* kFont = "DejaVu Serif";
 constexpr double kSetSize = 10;
 constexpr const char* kNumberFont = kFont;   // the axis and root numbers
@@ -41,17 +51,92 @@ constexpr Rgb kGridColour{0.80, 0.80, 0.80};
 constexpr Rgb kCurveColour{0.05, 0.25, 0.70};
 constexpr Rgb kRootColour{0.80, 0.10, 0.10};
 
+// Text for Pango markup: the characters that markup gives a meaning to, escaped.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 void SetColour(cairo_t* cr, Rgb c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+// The only fonts a worksheet is set in, named by their files, in a font configuration of its
+// own: whatever else a machine has installed, or configured, never takes part, so that one
+// command gives the same pictures on every machine with these files. Italics are the regular
+// face slanted, as fontconfig slants a face that has no italic.
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
+};
+constexpr const char* kFontRules = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <test name="slant"><const>roman</const></test>
+    <test target="pattern" name="slant" compare="not_eq"><const>roman</const></test>
+    <edit name="matrix" mode="assign">
+      <times><name>matrix</name>
+        <matrix><double>1</double><double>0.2</double><double>0</double><double>1</double></matrix>
+      </times>
+    </edit>
+    <edit name="slant" mode="assign"><const>oblique</const></edit>
+  </match>
+</fontconfig>
+)";
+
+struct WorksheetFonts {
+    PangoFontMap* map = nullptr;
+    std::string missing;  // the first font file that could not be read
+
+    WorksheetFonts() = default;
+    WorksheetFonts(WorksheetFonts&& other) noexcept
+        : map(std::exchange(other.map, nullptr)), missing(std::move(other.missing)) {}
+    WorksheetFonts(const WorksheetFonts&) = delete;
+    WorksheetFonts& operator=(const WorksheetFonts&) = delete;
+    ~WorksheetFonts() {
+        if (map) g_object_unref(map);
+    }
+};
+
+// One font map a thread: Pango's font maps are not shared between threads.
+const WorksheetFonts& Fonts() {
+    thread_local const WorksheetFonts fonts = [] {
+        WorksheetFonts made;
+        FcConfig* config = FcConfigCreate();
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontRules),
+                                       FcFalse);
+        for (const char* file : kFontFiles)
+            if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file)) &&
+                made.missing.empty())
+                made.missing = file;
+        // Also the configuration Cairo consults when it opens a face: otherwise fontconfig
+        // would read the machine's own, every file of it, for nothing (a third of a run).
+        static std::once_flag current;
+        std::call_once(current, [config] { FcConfigSetCurrent(config); });
+        made.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(made.map), config);
+        FcConfigDestroy(config);
+        return made;
+    }();
+    return fonts;
 }
 
 // Text set the same way on every surface: no hinting of shapes or metrics, so that a PNG, an
 // SVG and a PDF of one figure have one layout, and 1 point of font size is one unit of the page.
 class TextSetter {
   public:
-    TextSetter()
-        : context_(pango_font_map_create_context(pango_cairo_font_map_get_default()),
-                   g_object_unref) {
+    TextSetter() : context_(pango_font_map_create_context(Fonts().map), g_object_unref) {
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -68,10 +153,12 @@ class TextSetter {
         double scale;
     };
 
-    Text Make(const std::string& markup, const char* family, double size, bool italic = false) {
+    Text Make(const std::string& markup, const char* family, double size, bool italic = false,
+              bool bold = false) {
         Text text{{pango_layout_new(context_.get()), g_object_unref}, size / kSetSize};
         PangoFontDescription* font = pango_font_description_new();
         pango_font_description_set_family(font, family);
+        if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
         pango_font_description_set_size(font, int(std::lround(kSetSize * PANGO_SCALE)));
         pango_layout_set_font_description(text.layout.get(), font);
         pango_font_description_free(font);
@@ -82,6 +169,18 @@ class TextSetter {
 
   private:
     std::unique_ptr<PangoContext, decltype(&g_object_unref)> context_;
+};
+
+// A box on the page, y downwards.
+struct Box {
+    double left, top, right, bottom;
+
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+    bool Inside(const Box& o) const {
+        return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
+    }
 };
 
 struct Extent {
@@ -127,7 +226,14 @@ class Painter {
         cairo_fill(cr_);
         cairo_set_source_rgb(cr_, 0, 0, 0);
         Show(layout, left, top, kNumberSize);
+        numbers_.push_back({left - kKnockout, top, left + e.width + kKnockout, top + e.height});
     }
+
+    // A box that labels keep clear of, as of a number.
+    void Reserve(const Box& box) { numbers_.push_back(box); }
+
+    // The boxes of the numbers drawn so far.
+    const std::vector<Box>& NumberBoxes() const { return numbers_; }
 
     // The caption's parts side by side on one baseline; its width, drawn only with `cr_`.
     double Caption(const std::vector<FormulaPart>& parts, double x, double baseline) {
@@ -174,6 +280,7 @@ class Painter {
     cairo_t* cr_;
     std::vector<PlacedText>* texts_;
     TextSetter setter_;
+    std::vector<Box> numbers_;
 };
 
 std::string NumberText(int value) {
@@ -192,6 +299,16 @@ void Arrowhead(cairo_t* cr, double x, double y, double dx, double dy) {
     cairo_fill(cr);
 }
 
+// Where the axes cross: at 0 where 0 is in the plane, else along its nearer border.
+PlanePoint AxisCrossing(const PlaneBox& p) {
+    return {std::clamp(0.0, p.left, p.right), std::clamp(0.0, p.bottom, p.top)};
+}
+
+Box PlotBox(const WorksheetPage& page) {
+    return {page.X(page.plane.left), page.Y(page.plane.top), page.X(page.plane.right),
+            page.Y(page.plane.bottom)};
+}
+
 void Grid(cairo_t* cr, const WorksheetPage& page) {
     const PlaneBox& p = page.plane;
     cairo_set_line_width(cr, kGridWidth);
@@ -207,42 +324,47 @@ void Grid(cairo_t* cr, const WorksheetPage& page) {
     cairo_stroke(cr);
 }
 
+// Every how many units the axes are numbered: the widest number decides it for both.
+int NumberStep(Painter& painter, const WorksheetPage& page, Extent& widest) {
+    const PlaneBox& p = page.plane;
+    const int extreme = int(std::ceil(std::max({-p.left, p.right, -p.bottom, p.top})));
+    widest = Measure(painter.Setter().Make(NumberText(-extreme), kNumberFont, kNumberSize));
+    return LabelStep(page.unit, std::max(widest.width, 1.6 * widest.height), 0.6 * widest.height);
+}
+
 void AxisNumbers(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     const PlaneBox& p = page.plane;
-    // The widest number decides the spacing of both axes.
-    const int extreme = int(std::ceil(std::max({-p.left, p.right, -p.bottom, p.top})));
-    auto widest = painter.Setter().Make(NumberText(-extreme), kNumberFont, kNumberSize);
-    const Extent e = Measure(widest);
-    const int step = LabelStep(page.unit, std::max(e.width, 1.6 * e.height), 0.6 * e.height);
-    const double ox = page.X(0), oy = page.Y(0);
-    // Numbers near the arrowheads would collide with the axis names.
-    const double room = kArrowLength;
+    Extent e{};
+    const int step = NumberStep(painter, page, e);
+    const PlanePoint cross = AxisCrossing(p);
+    const double ox = page.X(cross.x), oy = page.Y(cross.y);
+    // Every number whose unit is in the plane, the last ones too: the numbers stand beside
+    // the axes, clear of the arrowheads, and the x axis has its name above it. An axis along a
+    // border has its numbers outside the grid.
     cairo_set_line_width(cr, kAxisWidth);
     for (int k = int(std::ceil(p.left / step)) * step; k <= p.right; k += step) {
+        if (k == cross.x) continue;
         const double x = page.X(k);
-        if (k == 0 || x - e.width / 2 < page.X(p.left) || x + e.width / 2 > page.X(p.right) - room)
-            continue;
         painter.Number(NumberText(k), x, oy + kLabelGap + kTick / 2, 0.5, 0);
         cairo_move_to(cr, x, oy - kTick);
         cairo_line_to(cr, x, oy + kTick);
         cairo_stroke(cr);
     }
     for (int k = int(std::ceil(p.bottom / step)) * step; k <= p.top; k += step) {
+        if (k == cross.y) continue;
         const double y = page.Y(k);
-        if (k == 0 || y + e.height / 2 > page.Y(p.bottom) ||
-            y - e.height / 2 < page.Y(p.top) + room)
-            continue;
         painter.Number(NumberText(k), ox - kLabelGap - kTick / 2, y, 1, 0.5);
         cairo_move_to(cr, ox - kTick, y);
         cairo_line_to(cr, ox + kTick, y);
         cairo_stroke(cr);
     }
-    painter.Number("0", ox - kLabelGap, oy + kLabelGap, 1, 0);
+    if (cross.x == 0 && cross.y == 0) painter.Number("0", ox - kLabelGap, oy + kLabelGap, 1, 0);
 }
 
 void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     const PlaneBox& p = page.plane;
-    const double ox = page.X(0), oy = page.Y(0);
+    const PlanePoint cross = AxisCrossing(p);
+    const double ox = page.X(cross.x), oy = page.Y(cross.y);
     const double right = page.X(p.right) + kArrowLength, top = page.Y(p.top) - kArrowLength;
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, kAxisWidth);
@@ -256,13 +378,42 @@ void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
 
     auto x = painter.Setter().Make("x", kFormulaFont, kNameSize, true);
     const Extent ex = Measure(x);
-    painter.Show(x, right - ex.width, oy + kArrowHalfWidth + 1, kNameSize, true);
+    const double xLeft = right - ex.width, xTop = oy - kArrowHalfWidth - 1 - ex.height;
+    painter.Show(x, xLeft, xTop, kNameSize, true);
+    painter.Reserve({xLeft, xTop, xLeft + ex.width, xTop + ex.height});
     auto y = painter.Setter().Make("y", kFormulaFont, kNameSize, true);
     const Extent ey = Measure(y);
-    painter.Show(y, ox + kArrowHalfWidth + 2.5, top - ey.baseline * 0.25, kNameSize, true);
+    const double yLeft = ox + kArrowHalfWidth + 2.5, yTop = top - ey.baseline * 0.25;
+    painter.Show(y, yLeft, yTop, kNameSize, true);
+    painter.Reserve({yLeft, yTop, yLeft + ey.width, yTop + ey.height});
 }
 
-void Figure(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure) {
+// The line styles that keep the figures of one exercise apart, in colour and in grey-scale
+// print alike: solid, dashed, dotted, dash-dotted.
+struct LineStyle {
+    Rgb colour;
+    std::vector<double> dashes;  // on and off lengths in points; empty: solid
+};
+const LineStyle& StyleOf(std::size_t figure) {
+    static const LineStyle kStyles[] = {{kCurveColour, {}},
+                                        {{0.05, 0.50, 0.15}, {6, 3.5}},
+                                        {{0.80, 0.40, 0.00}, {0.01, 3}},
+                                        {{0.50, 0.10, 0.60}, {7, 2.5, 0.01, 2.5}}};
+    return kStyles[figure % std::size(kStyles)];
+}
+
+void Stroke(cairo_t* cr, const LineStyle& style) {
+    SetColour(cr, style.colour);
+    cairo_set_line_width(cr, kCurveWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_dash(cr, style.dashes.data(), int(style.dashes.size()), 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void Figure(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure,
+            const LineStyle& style) {
     // The curve may run past the box by its own width; the clip ends it at the edges.
     const PlaneBox box = page.plane.Grown(kCurveWidth / page.unit);
     const auto at = [&](PlanePoint q) { return std::pair{page.X(q.x), page.Y(q.y)}; };
@@ -295,76 +446,272 @@ void Figure(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figur
                            x3 + 2 * (xc - x3) / 3, y3 + 2 * (yc - y3) / 3, x3, y3);
         }
     }
-    SetColour(cr, kCurveColour);
-    cairo_set_line_width(cr, kCurveWidth);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    Stroke(cr, style);
 }
 
-bool RootShown(const WorksheetPage& page, const WorksheetFigure::Root& root) {
-    return root.x >= page.plane.left && root.x <= page.plane.right;
+// The figure as short straight pieces on the page, for labels to keep clear of.
+std::vector<std::vector<std::pair<double, double>>> Polylines(const WorksheetPage& page,
+                                                              const WorksheetFigure& figure) {
+    std::vector<std::vector<std::pair<double, double>>> lines(1);
+    const PlaneBox box = page.plane.Grown(1 / page.unit);
+    const auto add = [&](double x, double y) {
+        if (x < box.left || x > box.right || y < box.bottom || y > box.top) {
+            if (!lines.back().empty()) lines.emplace_back();
+            return;
+        }
+        lines.back().push_back({page.X(x), page.Y(y)});
+    };
+    if (figure.ellipse) {
+        constexpr int kSteps = 720;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double t = 2 * std::numbers::pi * i / kSteps;
+            add(figure.rx * std::cos(t), figure.ry * std::sin(t));
+        }
+    } else {
+        // Half a point apart on the x axis; steep parts are pieces of their own slope anyway.
+        const double step = 0.5 / page.unit;
+        for (double x = box.left; x <= box.right + step / 2; x += step)
+            add(x, (figure.a * x + figure.b) * x + figure.c);
+    }
+    return lines;
 }
 
-void RootDots(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure) {
+// Whether the segment from (x0, y0) to (x1, y1) passes through `b` (Liang-Barsky).
+bool SegmentMeets(double x0, double y0, double x1, double y1, const Box& b) {
+    double t0 = 0, t1 = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - b.left, b.right - x0, y0 - b.top, b.bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The marked points as dots, and their labels where they cross no curve, no axis, no axis
+// number and no other label or dot: the first such place of those around the point, nearest
+// first; failing that, the place that crosses least.
+void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
+           const WorksheetExercise& exercise) {
+    const Box plot = PlotBox(page);
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (const WorksheetFigure& figure : exercise.figures)
+        for (auto& line : Polylines(page, figure)) lines.push_back(std::move(line));
+    const PlanePoint cross = AxisCrossing(page.plane);
+    // The axes with their arrowheads.
+    lines.push_back({{plot.left, page.Y(cross.y)}, {plot.right + kArrowLength, page.Y(cross.y)}});
+    lines.push_back({{page.X(cross.x), plot.top - kArrowLength}, {page.X(cross.x), plot.bottom}});
+    // A label may stand in the margins around the grid, below the caption.
+    const Box room{1, page.plotTop - kMarginTop / 2, page.width - 1, page.height - 1};
+    std::vector<Box> taken = painter.NumberBoxes();
+    std::vector<MarkedPoint> shown;
+    for (const MarkedPoint& point : exercise.points) {
+        const double x = page.X(point.at.x), y = page.Y(point.at.y);
+        if (x < plot.left || x > plot.right || y < plot.top || y > plot.bottom) continue;
+        shown.push_back(point);
+        taken.push_back({x - kRootRadius, y - kRootRadius, x + kRootRadius, y + kRootRadius});
+    }
     SetColour(cr, kRootColour);
-    for (const WorksheetFigure::Root& root : figure.roots) {
-        if (!RootShown(page, root)) continue;
-        cairo_arc(cr, page.X(root.x), page.Y(0), kRootRadius, 0, 2 * std::numbers::pi);
+    for (const MarkedPoint& point : shown) {
+        cairo_arc(cr, page.X(point.at.x), page.Y(point.at.y), kRootRadius, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
     }
+    for (const MarkedPoint& point : shown) {
+        const double x = page.X(point.at.x), y = page.Y(point.at.y);
+        // A root's variable in italics, as in the caption, its index with it (one face for the
+        // word, which a text reader then reads as one); a point's name stays upright.
+        const std::size_t name = point.label.find(' ');
+        const std::string markup = point.label.starts_with("x") && name != std::string::npos
+                                       ? "<i>" + Escaped(point.label.substr(0, name)) + "</i>" +
+                                             Escaped(point.label.substr(name))
+                                       : Escaped(point.label);
+        auto layout = painter.Setter().Make(markup, kNumberFont, kLabelSize);
+        const Extent e = Measure(layout);
+        const double w = e.width + 2 * kKnockout, h = e.height;
+        // The place that crosses least, then the nearest, on a grid of 2 points around the
+        // point within `reach`; its number of crossings, or -1 when none is inside the plane.
+        const auto place = [&](double reach, Box& best) {
+            // Only the pieces near the point can cross a label beside it.
+            const Box near{x - reach - w, y - reach - h, x + reach + w, y + reach + h};
+            std::vector<std::array<double, 4>> segments;
+            for (const auto& line : lines)
+                for (std::size_t i = 1; i < line.size(); ++i)
+                    if (SegmentMeets(line[i - 1].first, line[i - 1].second, line[i].first,
+                                     line[i].second, near))
+                        segments.push_back(
+                            {line[i - 1].first, line[i - 1].second, line[i].first, line[i].second});
+            std::vector<Box> nearby;
+            for (const Box& other : taken)
+                if (other.Overlaps(near)) nearby.push_back(other);
+            double bestScore = -1;
+            int fewest = -1;
+            for (double left = x - w - reach; left <= x + reach; left += 2)
+                for (double top = y - h - reach; top <= y + reach; top += 2) {
+                    const Box box{left, top, left + w, top + h};
+                    const double dx = std::max({box.left - x, 0.0, x - box.right});
+                    const double dy = std::max({box.top - y, 0.0, y - box.bottom});
+                    const double distance = std::hypot(dx, dy);
+                    // Clear of the point's own dot, and on the exercise's page.
+                    if (distance < kRootRadius + 1 || distance > reach || !box.Inside(room))
+                        continue;
+                    const Box clear{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
+                    int crossings = 0;
+                    for (const Box& other : nearby) crossings += clear.Overlaps(other) ? 1 : 0;
+                    for (const auto& seg : segments)
+                        crossings += SegmentMeets(seg[0], seg[1], seg[2], seg[3], clear) ? 1 : 0;
+                    const double score = crossings * 1000.0 + distance;
+                    if (bestScore < 0 || score < bestScore) {
+                        bestScore = score;
+                        best = box;
+                        fewest = crossings;
+                    }
+                }
+            return fewest;
+        };
+        Box best{};
+        int fewest = place(kLabelReach, best);
+        // Where the figures crowd the point, a clear place farther off, joined to the point
+        // by a leader line.
+        bool leader = false;
+        if (fewest > 0) {
+            Box farther{};
+            if (place(kLeaderReach, farther) == 0) {
+                best = farther;
+                fewest = 0;
+                leader = true;
+            }
+        }
+        if (leader) {
+            const double lx = std::clamp(x, best.left, best.right);
+            const double ly = std::clamp(y, best.top, best.bottom);
+            cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+            cairo_set_line_width(cr, kLeaderWidth);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, lx, ly);
+            cairo_stroke(cr);
+        }
+        if (fewest < 0) continue;  // no place inside the plane at all
+        taken.push_back(best);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, best.left, best.top, w, h);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        painter.Show(layout, best.left + kKnockout, best.top, kLabelSize);
+    }
 }
 
-// The roots' numbers above the axis; one that would overlap the one before goes higher. They
-// go under the curve, which stays whole.
-void RootNumbers(Painter& painter, const WorksheetPage& page, const WorksheetFigure& figure) {
-    double lastRight = -1e300, lift = 0;
-    for (const WorksheetFigure::Root& root : figure.roots) {
-        if (!RootShown(page, root)) continue;
-        const double x = page.X(root.x), y = page.Y(0);
-        auto layout = painter.Setter().Make(root.label, kNumberFont, kNumberSize);
-        const Extent e = Measure(layout);
-        lift = x - e.width / 2 < lastRight + 2 ? lift + e.height : 0;
-        painter.Number(root.label, x, y - kRootRadius - kLabelGap - lift, 0.5, 1);
-        lastRight = x + e.width / 2;
-    }
+double SampleWidth(const WorksheetExercise& exercise) {
+    return exercise.figures.size() > 1 ? kSampleLength + kSampleGap : 0;
+}
+
+double CaptionLineWidth(Painter& painter, const WorksheetFigure& figure) {
+    return painter.Caption(figure.caption, 0, 0);
 }
 
 }  // namespace
 
-double CaptionWidth(const WorksheetFigure& figure) {
-    Painter measure(nullptr, nullptr);
-    return measure.Caption(figure.caption, 0, 0);
+std::string CheckWorksheetFonts() {
+    const std::string& missing = Fonts().missing;
+    if (missing.empty()) return {};
+    return "the worksheet font " + missing + " cannot be read (Debian package fonts-dejavu-core)";
 }
 
-void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure,
-                   std::vector<PlacedText>* texts) {
-    Painter painter(cr, texts);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+double CaptionWidth(const WorksheetExercise& exercise) {
+    Painter measure(nullptr, nullptr);
+    double width = 0;
+    for (const WorksheetFigure& figure : exercise.figures)
+        width = std::max(width, CaptionLineWidth(measure, figure));
+    return width + SampleWidth(exercise);
+}
 
-    cairo_save(cr);
-    cairo_rectangle(cr, page.X(page.plane.left), page.Y(page.plane.top), page.PlotWidth(),
-                    page.PlotHeight());
-    cairo_clip(cr);
+int AxisNumberStep(const WorksheetPage& page) {
+    Painter measure(nullptr, nullptr);
+    Extent widest{};
+    return NumberStep(measure, page, widest);
+}
+
+double NumberWidth(const std::string& number) {
+    return number.empty() ? 0 : SheetTextWidth(number, kExerciseNumberSize, true);
+}
+
+void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,
+                  DrawForm form, std::vector<PlacedText>* texts) {
+    Painter painter(cr, texts);
+    const Box plot = PlotBox(page);
+    const auto clip = [&] {
+        cairo_save(cr);
+        cairo_rectangle(cr, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
+        cairo_clip(cr);
+    };
+    clip();
     Grid(cr, page);
-    AxisNumbers(painter, cr, page);
+    if (form.solution)
+        for (std::size_t i = 0; i < exercise.figures.size(); ++i)
+            Figure(cr, page, exercise.figures[i], StyleOf(i));
     cairo_restore(cr);
 
     Axes(painter, cr, page);
 
-    cairo_save(cr);
-    cairo_rectangle(cr, page.X(page.plane.left), page.Y(page.plane.top), page.PlotWidth(),
-                    page.PlotHeight());
-    cairo_clip(cr);
-    RootNumbers(painter, page, figure);
-    Figure(cr, page, figure);
-    RootDots(cr, page, figure);
-    cairo_restore(cr);
+    // The numbers over the curves, on white: a curve never strikes through one.
+    AxisNumbers(painter, cr, page);
+    // Unclipped: a point on the border keeps its whole dot; the labels stay inside anyway.
+    if (form.solution) Marks(painter, cr, page, exercise);
 
-    const double width = CaptionWidth(figure);
-    // Centred over the page, with the baseline low enough for a fraction's numerator.
-    painter.Caption(figure.caption, (page.width - width) / 2, kCaptionBand * 0.62);
+    // The captions centred over the page, one line a figure, each after a sample of its line
+    // when there are several; the first baseline low enough for a fraction's numerator.
+    const double sample = SampleWidth(exercise);
+    Painter measure(nullptr, nullptr);
+    double widest = 0;
+    for (const WorksheetFigure& figure : exercise.figures)
+        widest = std::max(widest, CaptionLineWidth(measure, figure));
+    const double left = (page.width - widest - sample) / 2;
+    for (std::size_t i = 0; i < exercise.figures.size(); ++i) {
+        const double baseline = kCaptionBand * 0.62 + double(i) * kCaptionLine;
+        const double width = CaptionLineWidth(measure, exercise.figures[i]);
+        if (sample > 0 && form.solution) {
+            const double axis = baseline - 0.3 * kCaptionSize;
+            cairo_move_to(cr, left, axis);
+            cairo_line_to(cr, left + kSampleLength, axis);
+            Stroke(cr, StyleOf(i));
+        }
+        painter.Caption(exercise.figures[i].caption, left + sample + (widest - width) / 2,
+                        baseline);
+    }
+    if (!exercise.number.empty())
+        DrawSheetText(cr, exercise.number, 0, kCaptionBand * 0.62, kExerciseNumberSize, true,
+                      texts);
+}
+
+void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,
+                   DrawForm form, std::vector<PlacedText>* texts) {
+    if (form.background) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }
+    DrawExercise(cr, page, exercise, form, texts);
+}
+
+void DrawSheetText(cairo_t* cr, const std::string& text, double x, double baseline, double size,
+                   bool bold, std::vector<PlacedText>* texts) {
+    Painter painter(cr, texts);
+    auto layout = painter.Setter().Make(Escaped(text), kFormulaFont, size, false, bold);
+    const Extent e = Measure(layout);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    painter.Show(layout, x, baseline - e.baseline, size);
+}
+
+double SheetTextWidth(const std::string& text, double size, bool bold) {
+    TextSetter setter;
+    return Measure(setter.Make(Escaped(text), kFormulaFont, size, false, bold)).width;
 }
 
 }  // namespace kurvix

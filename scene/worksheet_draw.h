@@ -1,6 +1,6 @@
 #pragma once
-// The one drawing routine of a worksheet, onto any Cairo surface: a PNG, an SVG or a PDF page
-// get the same calls, in points.
+// The one drawing routine of a worksheet exercise, onto any Cairo surface: a PNG, an SVG or a
+// PDF page, a worksheet of its own or a panel of a sheet, get the same calls, in points.
 
 #include <cairo.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scene/worksheet_figure.h"
+#include "scene/worksheet_marks.h"
 #include "scene/worksheet_page.h"
 
 namespace kurvix {
@@ -19,12 +20,45 @@ struct PlacedText {
     bool italic = false;
 };
 
-// How wide the figure's caption is set, in points.
-double CaptionWidth(const WorksheetFigure& figure);
+// One exercise: its figures in one coordinate system, the points marked on them, and its
+// number on a sheet ("1", "a)"; empty on a worksheet of its own).
+struct WorksheetExercise {
+    std::vector<WorksheetFigure> figures;
+    std::vector<MarkedPoint> points;
+    std::string number;
+};
 
-// Draws the worksheet onto `cr`, whose user space is the page in points; every text drawn is
+// What a drawing leaves out: the solution (figures, marks and their labels) in the student's
+// copy, and the white page for a picture to be laid over another.
+struct DrawForm {
+    bool solution = true;
+    bool background = true;
+};
+
+// Empty when the fonts a worksheet is set in are there; otherwise which one is missing.
+std::string CheckWorksheetFonts();
+
+// How wide the exercise's caption is set, its widest line, in points; and its number.
+double CaptionWidth(const WorksheetExercise& exercise);
+double NumberWidth(const std::string& number);
+
+// Every how many units the axes of `page` are numbered: 1, or 2, 5, 10 … where the numbers
+// would crowd at its unit.
+int AxisNumberStep(const WorksheetPage& page);
+
+// Draws the exercise onto `cr` with `page` as its user space, in points; every text drawn is
 // added to `texts` when given.
-void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figure,
-                   std::vector<PlacedText>* texts = nullptr);
+void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,
+                  DrawForm form, std::vector<PlacedText>* texts = nullptr);
+
+// A worksheet of its own: the page's background and the exercise.
+void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,
+                   DrawForm form, std::vector<PlacedText>* texts = nullptr);
+
+// A line of running text of a sheet (a title, the name line), its baseline starting at (x,
+// baseline); and its width.
+void DrawSheetText(cairo_t* cr, const std::string& text, double x, double baseline, double size,
+                   bool bold, std::vector<PlacedText>* texts = nullptr);
+double SheetTextWidth(const std::string& text, double size, bool bold);
 
 }  // namespace kurvix

@@ -107,6 +107,10 @@ class CaptionBuilder {
 };
 
 const std::string kX = "<i>x</i>";
+// The square set in the letter's own face: a text reader then reads "x²" as one word, not as
+// "x ²" from two faces.
+const std::string kXSquared = "<i>x²</i>";
+const std::string kYSquared = "<i>y²</i>";
 const std::string kY = "<i>y</i>";
 
 std::vector<FormulaPart> EllipseCaption(const std::string& a, const std::string& b) {
@@ -116,10 +120,24 @@ std::vector<FormulaPart> EllipseCaption(const std::string& a, const std::string&
         return value < 0 ? "(" + std::string(kMinus) + shown + ")²" : shown + "²";
     };
     return {
-        {"", kX + "²", square(a)}, {" + ", "", ""}, {"", kY + "²", square(b)}, {" = 1", "", ""}};
+        {"", kXSquared, square(a)}, {" + ", "", ""}, {"", kYSquared, square(b)}, {" = 1", "", ""}};
 }
 
 }  // namespace
+
+std::string CaptionText(const WorksheetFigure& figure) {
+    std::string text;
+    for (const FormulaPart& part : figure.caption)
+        text += part.IsFraction() ? part.numerator + "/" + part.denominator : part.text;
+    std::string plain;
+    bool markup = false;
+    for (char c : text) {
+        if (c == '<') markup = true;
+        if (!markup) plain += c;
+        if (c == '>') markup = false;
+    }
+    return plain;
+}
 
 double Real48Value(const Real48& value) {
     return ExtendedValue(LoadReal48(value));
@@ -170,12 +188,13 @@ WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::str
         figure.c = value(2, fraction ? 5 : none);
     } else {
         const bool fraction = window == EntryWindow::FracLine;
+        figure.line = true;
         figure.b = value(0, fraction ? 2 : none);
         figure.c = value(1, fraction ? 3 : none);
     }
 
     CaptionBuilder caption(kY + " = ");
-    if (parabola) caption.Term(terms[0], kX + "²");
+    if (parabola) caption.Term(terms[0], kXSquared);
     caption.Term(terms[parabola ? 1 : 0], kX);
     caption.Term(terms[parabola ? 2 : 1], "");
     figure.caption = caption.Finish();

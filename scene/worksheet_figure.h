@@ -21,6 +21,7 @@ struct FormulaPart {
 
 struct WorksheetFigure {
     bool ellipse = false;
+    bool line = false;           // a line's window: no x² term, whatever its coefficients
     double a = 0, b = 0, c = 0;  // y = a·x² + b·x + c for the curves
     double rx = 0, ry = 0;       // the semi-axes of the ellipse
     struct Root {
@@ -30,6 +31,10 @@ struct WorksheetFigure {
     std::vector<Root> roots;
     std::vector<FormulaPart> caption;
 };
+
+// The caption as plain text, a fraction as numerator/denominator: "y = ½x² − 3" reads
+// "y = 1/2x² − 3".
+std::string CaptionText(const WorksheetFigure& figure);
 
 // The exact value of a Real48, which a double always holds.
 double Real48Value(const Real48& value);

@@ -28,10 +28,6 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-WorksheetPage PageFor(const WorksheetFigure& figure, const WorksheetSize& size, bool png) {
-    return LayOutPage(size.plane, UnitPoints(size.unit, size.dpi, png), CaptionWidth(figure));
-}
-
 long Pixels(double points, int dpi) {
     return std::lround(std::ceil(points * dpi / 72 - 1e-9));
 }
@@ -40,7 +36,7 @@ std::string Failure(cairo_status_t status) {
     return std::string("cairo: ") + cairo_status_to_string(status);
 }
 
-std::string Escaped(const std::string& text) {
+std::string EscapedXml(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '&')
@@ -57,7 +53,7 @@ std::string Escaped(const std::string& text) {
 
 // Empty when a page of this size can be drawn as a PNG at `dpi` (`png`) or as a page of a
 // PDF or SVG; otherwise why not.
-std::string SizeError(const WorksheetPage& page, int dpi, bool png) {
+std::string SizeError(const WorksheetDrawing& page, int dpi, bool png) {
     if (png) {
         const long w = Pixels(page.width, dpi), h = Pixels(page.height, dpi);
         if (std::max(w, h) > kMaxWorksheetSide || (long long)w * h > kMaxWorksheetPixels)
@@ -77,28 +73,53 @@ std::string SizeError(const WorksheetPage& page, int dpi, bool png) {
 }  // namespace
 
 std::string CheckWorksheetSize(const WorksheetSize& size, bool png) {
-    return SizeError(LayOutPage(size.plane, UnitPoints(size.unit, size.dpi, png), 0), size.dpi,
-                     png);
+    const WorksheetPage page = LayOutPage(size.plane, UnitPoints(size.unit, size.dpi, png), 0);
+    return SizeError({page.width, page.height, {}}, size.dpi, png);
 }
 
-std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize& size,
-                              const ByteSink& sink) {
-    const WorksheetPage page = PageFor(figure, size, true);
-    if (std::string error = SizeError(page, size.dpi, true); !error.empty()) return error;
+WorksheetPage WorksheetPageFor(const WorksheetExercise& exercise, const WorksheetSize& size,
+                               bool png) {
+    return LayOutPage(size.plane, UnitPoints(size.unit, size.dpi, png), CaptionWidth(exercise),
+                      int(exercise.figures.size()));
+}
+
+WorksheetDrawing WorksheetOf(const WorksheetExercise& exercise, const WorksheetPage& page,
+                             DrawForm form) {
+    return {page.width, page.height,
+            [&exercise, page, form](cairo_t* cr, std::vector<PlacedText>* texts) {
+                DrawWorksheet(cr, page, exercise, form, texts);
+            }};
+}
+
+std::string WriteWorksheetPng(const WorksheetExercise& exercise, const WorksheetSize& size,
+                              DrawForm form, const ByteSink& sink) {
+    return WriteDrawingPng(WorksheetOf(exercise, WorksheetPageFor(exercise, size, true), form),
+                           size.dpi, !form.background, sink);
+}
+
+std::string WriteWorksheetSvg(const WorksheetExercise& exercise, const WorksheetSize& size,
+                              DrawForm form, const ByteSink& sink) {
+    return WriteDrawingSvg(WorksheetOf(exercise, WorksheetPageFor(exercise, size, false), form),
+                           sink);
+}
+
+std::string WriteDrawingPng(const WorksheetDrawing& page, int dpi, bool transparent,
+                            const ByteSink& sink) {
+    if (std::string error = SizeError(page, dpi, true); !error.empty()) return error;
     // Drawn once as vector operations in the PNG's pixels, then played back strip by strip. The
     // recording has the picture's own pixel size: played back one to one it is drawn, not
     // resampled.
-    const double scale = size.dpi / 72.0;
-    const int width = int(Pixels(page.width, size.dpi)),
-              height = int(Pixels(page.height, size.dpi));
+    const double scale = dpi / 72.0;
+    const int width = int(Pixels(page.width, dpi)), height = int(Pixels(page.height, dpi));
     const cairo_rectangle_t extents{0, 0, double(width), double(height)};
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents);
+    cairo_surface_t* recording = cairo_recording_surface_create(
+        transparent ? CAIRO_CONTENT_COLOR_ALPHA : CAIRO_CONTENT_COLOR, &extents);
     cairo_t* cr = cairo_create(recording);
     // Curves are flattened into the pixels within 0.01 of a pixel, the bound the ellipse's
     // pieces keep (Cairo's default is 0.1).
     cairo_set_tolerance(cr, 0.01);
     cairo_scale(cr, scale, scale);
-    DrawWorksheet(cr, page, figure);
+    page.draw(cr, nullptr);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS) {
@@ -106,8 +127,14 @@ std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize
             width, height,
             [&](int first, int rows, unsigned char* pixels, int stride) {
                 cairo_surface_t* strip = cairo_image_surface_create_for_data(
-                    pixels, CAIRO_FORMAT_RGB24, width, rows, stride);
+                    pixels, transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, rows,
+                    stride);
                 cairo_t* s = cairo_create(strip);
+                if (transparent) {
+                    cairo_set_operator(s, CAIRO_OPERATOR_CLEAR);
+                    cairo_paint(s);
+                    cairo_set_operator(s, CAIRO_OPERATOR_OVER);
+                }
                 cairo_set_source_surface(s, recording, 0, -first);
                 cairo_paint(s);
                 if (status == CAIRO_STATUS_SUCCESS) status = cairo_status(s);
@@ -115,23 +142,21 @@ std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize
                 cairo_surface_finish(strip);
                 cairo_surface_destroy(strip);
             },
-            sink);
+            sink, PngForm{dpi, transparent});
     }
     cairo_surface_destroy(recording);
     return status == CAIRO_STATUS_SUCCESS ? std::string() : Failure(status);
 }
 
-std::string WriteWorksheetSvg(const WorksheetFigure& figure, const WorksheetSize& size,
-                              const ByteSink& sink) {
-    const WorksheetPage page = PageFor(figure, size, false);
-    if (std::string error = SizeError(page, size.dpi, false); !error.empty()) return error;
+std::string WriteDrawingSvg(const WorksheetDrawing& page, const ByteSink& sink) {
+    if (std::string error = SizeError(page, 0, false); !error.empty()) return error;
     std::string document;
     cairo_surface_t* surface =
         cairo_svg_surface_create_for_stream(AppendToString, &document, page.width, page.height);
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
     cairo_t* cr = cairo_create(surface);
     std::vector<PlacedText> texts;
-    DrawWorksheet(cr, page, figure, &texts);
+    page.draw(cr, &texts);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -146,7 +171,7 @@ std::string WriteWorksheetSvg(const WorksheetFigure& figure, const WorksheetSize
         char place[96];
         std::snprintf(place, sizeof place, "<text x=\"%.3f\" y=\"%.3f\" font-size=\"%.2f\"%s>", t.x,
                       t.baseline, t.size, t.italic ? " font-style=\"italic\"" : "");
-        layer += place + Escaped(t.text) + "</text>\n";
+        layer += place + EscapedXml(t.text) + "</text>\n";
     }
     layer += "</g>\n";
     const std::size_t end = document.rfind("</svg>");
@@ -166,8 +191,12 @@ WorksheetPdf::~WorksheetPdf() {
     if (surface_ && surface_->pdf) cairo_surface_destroy(surface_->pdf);
 }
 
-void WorksheetPdf::AddPage(const WorksheetFigure& figure, const WorksheetSize& size) {
-    const WorksheetPage page = PageFor(figure, size, false);
+void WorksheetPdf::AddPage(const WorksheetExercise& exercise, const WorksheetSize& size,
+                           DrawForm form) {
+    AddPage(WorksheetOf(exercise, WorksheetPageFor(exercise, size, false), form));
+}
+
+void WorksheetPdf::AddPage(const WorksheetDrawing& page) {
     if (!surface_) {
         surface_ = std::make_unique<Surface>();
         surface_->pdf =
@@ -177,7 +206,7 @@ void WorksheetPdf::AddPage(const WorksheetFigure& figure, const WorksheetSize& s
         cairo_pdf_surface_set_size(surface_->pdf, page.width, page.height);
     }
     cairo_t* cr = cairo_create(surface_->pdf);
-    DrawWorksheet(cr, page, figure);
+    page.draw(cr, nullptr);
     cairo_show_page(cr);
     cairo_destroy(cr);
     ++pages_;

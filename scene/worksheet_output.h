@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "scene/render_options.h"
-#include "scene/worksheet_figure.h"
+#include "scene/worksheet_draw.h"
 #include "scene/worksheet_geometry.h"
 
 namespace kurvix {
@@ -33,11 +33,30 @@ inline constexpr double kMaxPageSide = 14400;
 // page too large, which the writing reports.
 std::string CheckWorksheetSize(const WorksheetSize& size, bool png);
 
-// Each writes the whole file to `sink`; empty, or the one-line message of a failure.
-std::string WriteWorksheetPng(const WorksheetFigure& figure, const WorksheetSize& size,
-                              const ByteSink& sink);
-std::string WriteWorksheetSvg(const WorksheetFigure& figure, const WorksheetSize& size,
-                              const ByteSink& sink);
+// A picture in points: its size, and how it is drawn onto a context whose user space is it
+// (adding its texts to the list when given).
+struct WorksheetDrawing {
+    double width = 0, height = 0;
+    std::function<void(cairo_t*, std::vector<PlacedText>*)> draw;
+};
+
+// The page of a worksheet of its own.
+WorksheetPage WorksheetPageFor(const WorksheetExercise& exercise, const WorksheetSize& size,
+                               bool png);
+WorksheetDrawing WorksheetOf(const WorksheetExercise& exercise, const WorksheetPage& page,
+                             DrawForm form);
+
+// Each writes the whole file to `sink`; empty, or the one-line message of a failure. The PNG
+// carries its resolution; it keeps transparency where the drawing paints no background.
+std::string WriteDrawingPng(const WorksheetDrawing& drawing, int dpi, bool transparent,
+                            const ByteSink& sink);
+std::string WriteDrawingSvg(const WorksheetDrawing& drawing, const ByteSink& sink);
+
+// A worksheet of its own, the exercise's page drawn at `size`.
+std::string WriteWorksheetPng(const WorksheetExercise& exercise, const WorksheetSize& size,
+                              DrawForm form, const ByteSink& sink);
+std::string WriteWorksheetSvg(const WorksheetExercise& exercise, const WorksheetSize& size,
+                              DrawForm form, const ByteSink& sink);
 
 // A PDF of one page a worksheet, written to its sink as the pages are added and finished by
 // Finish.
@@ -48,7 +67,8 @@ class WorksheetPdf {
     WorksheetPdf(const WorksheetPdf&) = delete;
     WorksheetPdf& operator=(const WorksheetPdf&) = delete;
 
-    void AddPage(const WorksheetFigure& figure, const WorksheetSize& size);
+    void AddPage(const WorksheetExercise& exercise, const WorksheetSize& size, DrawForm form);
+    void AddPage(const WorksheetDrawing& drawing);
     int Pages() const { return pages_; }
     // Empty, or the one-line message of a failure.
     std::string Finish();

@@ -21,7 +21,8 @@ double UnitPoints(const PaperLength& unit, int dpi, bool png) {
     return unit.value;
 }
 
-WorksheetPage LayOutPage(const PlaneBox& plane, double unit, double captionWidth) {
+WorksheetPage LayOutPage(const PlaneBox& plane, double unit, double captionWidth,
+                         int captionLines) {
     WorksheetPage page;
     page.plane = plane;
     page.unit = unit;
@@ -29,7 +30,7 @@ WorksheetPage LayOutPage(const PlaneBox& plane, double unit, double captionWidth
     page.width =
         std::max(kMarginLeft + plotWidth + kMarginRight, captionWidth + 2 * kCaptionPadding);
     page.plotLeft = kMarginLeft + (page.width - (kMarginLeft + plotWidth + kMarginRight)) / 2;
-    page.plotTop = kCaptionBand + kMarginTop;
+    page.plotTop = kCaptionBand + std::max(0, captionLines - 1) * kCaptionLine + kMarginTop;
     page.height = page.plotTop + page.PlotHeight() + kMarginBottom;
     return page;
 }

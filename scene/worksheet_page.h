@@ -15,6 +15,7 @@ inline constexpr double kMarginBottom = 18;
 inline constexpr double kCaptionBand = 48;     // the caption's own height above the rest
 inline constexpr double kMarginTop = 16;       // between the caption band and the plane's box
 inline constexpr double kCaptionPadding = 18;  // on both sides of a caption wider than the box
+inline constexpr double kCaptionLine = 30;     // each further figure's caption line below
 
 struct WorksheetPage {
     PlaneBox plane;
@@ -33,7 +34,8 @@ struct WorksheetPage {
 double UnitPoints(const PaperLength& unit, int dpi, bool png);
 
 // The page for `plane` at `unit` points a unit, at least as wide as a caption `captionWidth`
-// points wide needs.
-WorksheetPage LayOutPage(const PlaneBox& plane, double unit, double captionWidth);
+// points wide needs, with `captionLines` lines of caption (one a figure).
+WorksheetPage LayOutPage(const PlaneBox& plane, double unit, double captionWidth,
+                         int captionLines = 1);
 
 }  // namespace kurvix

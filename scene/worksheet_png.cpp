@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -45,20 +47,35 @@ struct Strip {
     uLong length = 0;  // of the filtered rows
 };
 
-void ToRgb(const unsigned char* row, int width, unsigned char* out) {
+void ToRgb(const unsigned char* row, int width, unsigned char* out, bool alpha) {
     const auto* words = reinterpret_cast<const std::uint32_t*>(row);
+    if (!alpha) {
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = (words[x] >> 16) & 0xFF;
+            out[3 * x + 1] = (words[x] >> 8) & 0xFF;
+            out[3 * x + 2] = words[x] & 0xFF;
+        }
+        return;
+    }
+    // Cairo's words are premultiplied; a PNG's are not.
     for (int x = 0; x < width; ++x) {
-        out[3 * x] = (words[x] >> 16) & 0xFF;
-        out[3 * x + 1] = (words[x] >> 8) & 0xFF;
-        out[3 * x + 2] = words[x] & 0xFF;
+        const std::uint32_t a = words[x] >> 24;
+        const auto channel = [&](int shift) {
+            const std::uint32_t c = (words[x] >> shift) & 0xFF;
+            return a == 0 ? 0u : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+        };
+        out[4 * x] = (unsigned char)channel(16);
+        out[4 * x + 1] = (unsigned char)channel(8);
+        out[4 * x + 2] = (unsigned char)channel(0);
+        out[4 * x + 3] = (unsigned char)a;
     }
 }
 
 // Filters the strip's rows with "up" (each byte less the one above it, which makes the many
 // repeated rows of a worksheet zeros) and deflates them as a piece of the stream; the last strip
 // ends it.
-void Compress(Strip& strip, int width, int stride, bool final) {
-    const std::size_t bytes = std::size_t(width) * 3;
+void Compress(Strip& strip, int width, int stride, bool final, bool alpha) {
+    const std::size_t bytes = std::size_t(width) * (alpha ? 4 : 3);
     std::vector<unsigned char> above = strip.above, current(bytes), row(bytes + 1);
     z_stream z{};
     // Level 1 with run-length matches: the filtered rows are mostly runs of zeros.
@@ -73,7 +90,7 @@ void Compress(Strip& strip, int width, int stride, bool final) {
         } while (z.avail_out == 0);
     };
     for (int y = 0; y < strip.rows; ++y) {
-        ToRgb(strip.pixels + std::size_t(y) * stride, width, current.data());
+        ToRgb(strip.pixels + std::size_t(y) * stride, width, current.data(), alpha);
         row[0] = 2;  // up
         for (std::size_t i = 0; i < bytes; ++i) row[i + 1] = (unsigned char)(current[i] - above[i]);
         std::swap(above, current);
@@ -90,13 +107,24 @@ void Compress(Strip& strip, int width, int stride, bool final) {
 }  // namespace
 
 void WriteRgbPng(int width, int height, const StripPainter& paint,
-                 const std::function<void(std::string_view)>& sink) {
+                 const std::function<void(std::string_view)>& sink, PngForm form) {
     sink(std::string_view("\x89PNG\r\n\x1a\n", 8));
     std::string header;
     PutBig32(header, std::uint32_t(width));
     PutBig32(header, std::uint32_t(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
+    // 8 bits, RGB or RGBA, deflate, no interlace
+    header += std::string(form.alpha ? "\x08\x06\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
     Chunk(sink, "IHDR", header);
+    if (form.dotsPerInch > 0) {
+        // Pixels per metre, rounded, the unit being the metre.
+        const auto perMetre = std::uint32_t(std::lround(form.dotsPerInch / 0.0254));
+        std::string resolution;
+        PutBig32(resolution, perMetre);
+        PutBig32(resolution, perMetre);
+        resolution += '\x01';
+        Chunk(sink, "pHYs", resolution);
+    }
+    const bool alpha = form.alpha;
 
     const int count = (height + kStripRows - 1) / kStripRows;
     std::vector<Strip> strips(static_cast<std::size_t>(count));
@@ -122,14 +150,15 @@ void WriteRgbPng(int width, int height, const StripPainter& paint,
                 if (next == count) return;
                 Strip& strip = strips[std::size_t(next++)];
                 lock.unlock();
-                Compress(strip, width, stride, &strip == &strips.back());
+                Compress(strip, width, stride, &strip == &strips.back(), alpha);
                 lock.lock();
                 free.push_back(strip.pixels);
                 changed.notify_all();
             }
         });
     }
-    std::vector<unsigned char> last(std::size_t(width) * 3, 0);  // the row above the next strip
+    std::vector<unsigned char> last(std::size_t(width) * (alpha ? 4 : 3),
+                                    0);  // the row above the next strip
     for (int i = 0; i < count; ++i) {
         Strip& strip = strips[std::size_t(i)];
         strip.first = i * kStripRows;
@@ -142,7 +171,7 @@ void WriteRgbPng(int width, int height, const StripPainter& paint,
         }
         paint(strip.first, strip.rows, strip.pixels, stride);
         strip.above = last;
-        ToRgb(strip.pixels + std::size_t(strip.rows - 1) * stride, width, last.data());
+        ToRgb(strip.pixels + std::size_t(strip.rows - 1) * stride, width, last.data(), alpha);
         std::lock_guard lock(mutex);
         ++drawn;
         changed.notify_all();

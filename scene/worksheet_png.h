@@ -14,8 +14,16 @@ namespace kurvix {
 // one row to the next.
 using StripPainter = std::function<void(int first, int rows, unsigned char* pixels, int stride)>;
 
+// How the PNG is written beyond its pixels: the resolution it carries (a pHYs chunk, so that
+// other programs insert it at its size on paper; 0: none), and whether it keeps the painted
+// pixels' alpha (then `paint` paints premultiplied 0xAARRGGBB words).
+struct PngForm {
+    int dotsPerInch = 0;
+    bool alpha = false;
+};
+
 // `paint` is called on the calling thread, for the strips in order.
 void WriteRgbPng(int width, int height, const StripPainter& paint,
-                 const std::function<void(std::string_view)>& sink);
+                 const std::function<void(std::string_view)>& sink, PngForm form = {});
 
 }  // namespace kurvix

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "scene/render_scene.h"
-#include "scene/worksheet_figure.h"
 #include "scene/worksheet_output.h"
+#include "tools/exercise_scene.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
+#include "tools/sheet_run.h"
 
 namespace kurvix {
 
@@ -17,29 +17,64 @@ struct WorksheetRun::Book {
     std::unique_ptr<WorksheetPdf> pdf;
 };
 
-WorksheetRun::WorksheetRun() = default;
+void NoteNumberStep(long line, const WorksheetPage& page, const WorksheetRun::FailSink& fail) {
+    // Said, not done silently: at a small unit the numbers would crowd.
+    if (const int step = AxisNumberStep(page); step > 1)
+        fail(line, "note: at this --unit the axes are numbered every " + std::to_string(step) +
+                       " units, the numbers of every unit would crowd");
+}
+
+WorksheetRun::WorksheetRun() : sheets_(std::make_unique<SheetRun>()) {}
 WorksheetRun::~WorksheetRun() = default;
 
 int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink& out,
                          const FailSink& fail) {
-    // The scene itself draws no picture: only its lines and its plot state are wanted.
-    RenderOptions draw = options;
-    draw.pngPath.reset();
-    draw.svgPath.reset();
-    draw.pdfPath.reset();
-    std::vector<std::string> info;
-    bool drawn = true;
-    RenderScene scene(draw, [&](std::string_view text) {
-        if (text.starts_with("INFO:")) info.emplace_back(text.substr(5));
-        if (text.starts_with("REFUSED ") || text.starts_with("ERROR ")) drawn = false;
-        out(text);
-    });
-    scene.Run();
-    if (!drawn) return kRenderNoFigure;
+    ExerciseScene scene = RunExerciseScene(options, out);
+    if (!scene.drawn) return kRenderNoFigure;
+    if (const std::string error = CheckWorksheetFonts(); !error.empty()) {
+        fail(line, error);
+        return kRenderWriteFailed;
+    }
+    // Read leniently as the program reads it, but not silently: a solution sheet must not show
+    // another equation than the one meant without a word.
+    for (const std::string& misread : scene.misread)
+        fail(line, (options.strict ? "--strict: " : "warning: ") + misread);
+    if (options.strict && !scene.misread.empty()) return kRenderBadUsage;
+    for (const std::string& note : scene.notes) fail(line, "note: " + note);
+    // A file is either a sheet's or a worksheet's of its own, never both.
+    const bool sheet = options.sheet != SheetPaper::None;
+    for (const auto* path : {&options.pdfPath, &options.pngPath, &options.svgPath}) {
+        if (!*path) continue;
+        bool other = !sheet && sheets_->LineWriting(**path) != 0;
+        for (const auto& book : books_) other = other || (sheet && book->path == **path);
+        if (other) {
+            fail(line, **path + (sheet ? " holds worksheets of their own from an earlier line; a "
+                                         "sheet needs a file of its own"
+                                       : " is a sheet's from an earlier line; give this line "
+                                         "--sheet too, or another file"));
+            return kRenderBadUsage;
+        }
+    }
+    if (options.sheet != SheetPaper::None)
+        return sheets_->Add(line, options, std::move(scene), fail);
 
-    const WorksheetFigure figure =
-        MakeWorksheetFigure(options.window, scene.Texts(), scene.State(), info);
-    const WorksheetSize size{FramePlane(options.width, options.height), options.unit, options.dpi};
+    const WorksheetExercise& exercise = scene.exercise;
+    const WorksheetSize size{scene.plane, options.unit, options.dpi};
+    NoteNumberStep(line, WorksheetPageFor(exercise, size, false), fail);
+    if (options.copy == WorksheetCopy::Both &&
+        ((options.pngPath && OutputFile::DescriptorOf(*options.pngPath)) ||
+         (options.svgPath && OutputFile::DescriptorOf(*options.svgPath)) ||
+         (options.pdfPath && OutputFile::DescriptorOf(*options.pdfPath)))) {
+        fail(line, "--copy both writes two files each; name files, not standard output");
+        return kRenderBadUsage;
+    }
+    // The copies asked for, each with what its files' names get before the extension.
+    std::vector<std::pair<DrawForm, std::string>> copies;
+    const bool background = !options.transparent;
+    if (options.copy != WorksheetCopy::Solution) copies.push_back({{false, background}, ""});
+    if (options.copy != WorksheetCopy::Student)
+        copies.push_back(
+            {{true, background}, options.copy == WorksheetCopy::Both ? "-solution" : ""});
 
     int status = kRenderOk;
     const auto report = [&](const std::string& error, int failure) {
@@ -61,38 +96,43 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
             return;
         if (!file.Commit(error)) report(error, kRenderWriteFailed);
     };
-    if (options.pngPath)
-        write(*options.pngPath, true,
-              [&](const ByteSink& sink) { return WriteWorksheetPng(figure, size, sink); });
-    if (options.svgPath)
-        write(*options.svgPath, false,
-              [&](const ByteSink& sink) { return WriteWorksheetSvg(figure, size, sink); });
-    if (options.pdfPath && !report(CheckWorksheetSize(size, false), kRenderBadUsage)) {
-        Book* book = nullptr;
-        for (const auto& open : books_)
-            if (open->path == *options.pdfPath) book = open.get();
-        if (!book) {
-            auto fresh = std::make_unique<Book>();
-            std::string error;
-            if (!fresh->file.Open(*options.pdfPath, error)) {
-                report(error, kRenderWriteFailed);
-                return status;
+    for (const auto& [form, suffix] : copies) {
+        if (options.pngPath)
+            write(WithSuffix(*options.pngPath, suffix), true, [&](const ByteSink& sink) {
+                return WriteWorksheetPng(exercise, size, form, sink);
+            });
+        if (options.svgPath)
+            write(WithSuffix(*options.svgPath, suffix), false, [&](const ByteSink& sink) {
+                return WriteWorksheetSvg(exercise, size, form, sink);
+            });
+        if (options.pdfPath && !report(CheckWorksheetSize(size, false), kRenderBadUsage)) {
+            const std::string path = WithSuffix(*options.pdfPath, suffix);
+            Book* book = nullptr;
+            for (const auto& open : books_)
+                if (open->path == path) book = open.get();
+            if (!book) {
+                auto fresh = std::make_unique<Book>();
+                std::string error;
+                if (!fresh->file.Open(path, error)) {
+                    report(error, kRenderWriteFailed);
+                    return status;
+                }
+                fresh->path = path;
+                fresh->firstLine = line;
+                OutputFile* file = &fresh->file;
+                fresh->pdf = std::make_unique<WorksheetPdf>(
+                    [file](std::string_view bytes) { file->Write(bytes); });
+                books_.push_back(std::move(fresh));
+                book = books_.back().get();
             }
-            fresh->path = *options.pdfPath;
-            fresh->firstLine = line;
-            OutputFile* file = &fresh->file;
-            fresh->pdf = std::make_unique<WorksheetPdf>(
-                [file](std::string_view bytes) { file->Write(bytes); });
-            books_.push_back(std::move(fresh));
-            book = books_.back().get();
+            book->pdf->AddPage(exercise, size, form);
         }
-        book->pdf->AddPage(figure, size);
     }
     return status;
 }
 
 int WorksheetRun::Finish(const FailSink& fail) {
-    int status = kRenderOk;
+    int status = sheets_->Finish(fail);
     for (const auto& book : books_) {
         std::string error = book->pdf->Finish();
         if (!error.empty()) {

@@ -46,6 +46,24 @@ const std::vector<OptionCase>& OptionCases() {
              return o.unit.value == 0.5 && o.unit.unit == PaperLength::Unit::Inch;
          }},
         {"--dpi", "600", [](const auto& o) { return o.dpi == 600; }},
+        {"--range", "-2:6,-5:1",
+         [](const auto& o) {
+             return o.range && o.range->x0 == -2 && o.range->x1 == 6 && o.range->y0 == -5 &&
+                    o.range->y1 == 1;
+         }},
+        {"--mark", "vertex,intersections,roots",
+         [](const auto& o) { return o.marks == (kMarkVertex | kMarkIntersections | kMarkRoots); }},
+        {"--decimals", "0", [](const auto& o) { return o.decimals == 0; }},
+        {"--copy", "both", [](const auto& o) { return o.copy == WorksheetCopy::Both; }},
+        {"--background", "none", [](const auto& o) { return o.transparent; }},
+        {"--strict", nullptr, [](const auto& o) { return o.strict; }},
+        {"--sheet", "letter", [](const auto& o) { return o.sheet == SheetPaper::Letter; }},
+        {"--landscape", nullptr, [](const auto& o) { return o.landscape; }},
+        {"--title", "Übung 3: Parabeln",
+         [](const auto& o) { return o.title == "Übung 3: Parabeln"; }},
+        {"--name-line", nullptr, [](const auto& o) { return o.nameLine; }},
+        {"--numbering", "letters", [](const auto& o) { return o.letters; }},
+        {"--fit", nullptr, [](const auto& o) { return o.fit; }},
         {"--batch", "-", [](const auto& o) { return o.batchPath == "-"; }},
         {"--jobs", "4", [](const auto& o) { return o.jobs == 4 && o.batchPath == "-"; }},
         {"--help", nullptr, [](const auto& o) { return o.help && !o.version; }},
@@ -68,8 +86,14 @@ TEST(RenderOptionTable, EveryOptionIsTakenInBothForms) {
         if (!StandsAlone(row.name) && row.name != "--figure") lead = {"--figure", "line"};
         if (row.name == "--jobs") lead = {"--batch", "-"};
         // Options that only a worksheet takes come with its style.
-        if (row.name == "--pdf" || row.name == "--unit" || row.name == "--dpi")
+        const std::set<std::string_view> worksheet{
+            "--pdf",      "--unit", "--dpi",        "--range",  "--mark",
+            "--decimals", "--copy", "--background", "--strict", "--sheet"};
+        const std::set<std::string_view> sheet{"--landscape", "--title", "--name-line",
+                                               "--numbering", "--fit"};
+        if (worksheet.count(row.name) || sheet.count(row.name))
             lead.insert(lead.end(), {"--style", "worksheet"});
+        if (sheet.count(row.name)) lead.insert(lead.end(), {"--sheet", "a4"});
         std::vector<std::vector<std::string>> forms;
         if (c->value) {
             forms.push_back(lead), forms.back().insert(forms.back().end(), {c->option, c->value});
@@ -123,7 +147,38 @@ TEST(RenderOptionTable, BadUsageNamesTheFaultAndTheChoices) {
          "line takes 2 fields, 3 were given"},
         {{"--figure", "ellipse", "--field=1", "--field=2", "--field=3", "--field=4"},
          "ellipse takes 2 fields, 4 were given"},
-        {{"--figure", "line", "--figure", "line"}, "--figure given twice"},
+        {{"--figure", "line", "--figure", "line"},
+         "--figure given twice; several figures in one coordinate system need --style "
+         "worksheet"},
+        {{"--figure", "line", "--figure", "line", "--field", "1", "--field", "2", "--field", "3",
+          "--style", "worksheet"},
+         "line takes 2 fields, 3 were given"},
+        {{"--figure=line", "--figure=line", "--figure=line", "--figure=line", "--figure=line"},
+         "--figure: at most 4 figures in one coordinate system, as many as their line styles "
+         "tell apart"},
+        {{"--figure", "line", "--style", "worksheet", "--range", "3:3,0:1"},
+         "--range: the first number of each axis must be below the second, not '3:3,0:1'"},
+        {{"--figure", "line", "--style", "worksheet", "--range", "-150:51,0:1"},
+         "--range: at most 200 units an axis, not '-150:51,0:1'"},
+        {{"--figure", "line", "--style", "worksheet", "--range", "1:2"},
+         "--range takes X0:X1,Y0:Y1 in whole units, such as -4:4,-3:5, not '1:2'"},
+        {{"--figure", "line", "--style", "worksheet", "--range", "0.5:2,0:1"},
+         "--range takes X0:X1,Y0:Y1 in whole units, such as -4:4,-3:5, not '0.5:2,0:1'"},
+        {{"--figure", "line", "--style", "worksheet", "--mark", "roots,top"},
+         "unknown mark 'top' in --mark; choose roots, vertex, intercept, intersections or "
+         "none, separated by commas"},
+        {{"--figure", "line", "--style", "worksheet", "--sheet", "a3"},
+         "unknown sheet 'a3'; choose a4, a5 or letter"},
+        {{"--figure", "line", "--style", "worksheet", "--copy", "teacher"},
+         "unknown copy 'teacher'; choose student, solution or both"},
+        {{"--figure", "line", "--style", "worksheet", "--decimals", "7"},
+         "--decimals takes a whole number from 0 to 6, not '7'"},
+        {{"--figure", "line", "--style", "worksheet", "--background", "black"},
+         "unknown background 'black'; choose white or none"},
+        {{"--figure", "line", "--style", "worksheet", "--title", "Parabeln"},
+         "--title lays out a sheet: it needs --sheet"},
+        {{"--figure", "line", "--sheet", "a4"},
+         "--sheet draws a worksheet: it needs --style worksheet"},
         {{"--figure"}, "--figure needs a value: --figure FIGURE"},
         {{"--figure", "line", "--field"}, "--field needs a value: --field TEXT"},
         {{"--figure", "line", "--size", "10"},

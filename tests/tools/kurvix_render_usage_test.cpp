@@ -45,6 +45,10 @@ const std::string kUsage =
     "Usage: kurvix-render --figure FIGURE [--field TEXT]... [--size WxH] [--repaint]\n"
     "                     [--ops] [--png FILE] [--svg FILE] [--style STYLE]\n"
     "                     [--pdf FILE] [--unit LENGTH] [--dpi N]\n"
+    "                     [--range X0:X1,Y0:Y1] [--mark MARKS] [--decimals N]\n"
+    "                     [--copy COPY] [--background BACKGROUND] [--strict]\n"
+    "                     [--sheet PAPER] [--landscape] [--title TEXT] [--name-line]\n"
+    "                     [--numbering STYLE] [--fit]\n"
     "   or: kurvix-render --batch FILE [--jobs N]\n";
 
 TEST(Usage, HelpAndVersionAnswerOnStandardOutput) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -203,8 +204,13 @@ TEST_F(Worksheet, SvgIsOneBezierPathWithTheNumbersAsText) {
         EXPECT_NEAR(y, x * x - 3 * x + 2, 0.01) << "the path leaves the curve at x = " << x;
     }
 
-    for (const char* number : {"−4", "−1", "1", "4", "−4", "3", "1.00000000", "2.00000000"})
+    // The axis numbers with a real minus, y = 4 as well as −4, and the roots in school form.
+    for (const char* number : {"−4", "−1", "1", "4", "3", "x₁ = 1", "x₂ = 2"})
         EXPECT_NE(svg.find(std::string(">") + number + "</text>"), std::string::npos) << number;
+    EXPECT_EQ(svg.find("1.00000000"), std::string::npos);
+    int fours = 0;
+    for (std::size_t at = 0; (at = svg.find(">4</text>", at)) != std::string::npos; ++at) ++fours;
+    EXPECT_EQ(fours, 2) << "4 on both axes";
 }
 
 TEST_F(Worksheet, PdfCarriesTheCaptionTheNumbersAndThePaperSize) {
@@ -361,6 +367,251 @@ TEST_F(Worksheet, WithoutTheWorksheetProgramTheBatchGoesOn) {
                     "worksheet --png w.png 2>/dev/null")
                   .status,
               1);
+}
+
+// The words of a PDF page as poppler reads them back, with their boxes in points.
+struct Word {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+std::vector<Word> Words(const std::string& pdf, int page) {
+    const std::string html = Shell("pdftotext -enc UTF-8 -bbox -f " + std::to_string(page) +
+                                   " -l " + std::to_string(page) + " " + pdf + " -")
+                                 .out;
+    std::vector<Word> words;
+    for (std::size_t at = 0; (at = html.find("<word ", at)) != std::string::npos; ++at) {
+        Word w;
+        if (std::sscanf(html.c_str() + at,
+                        "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.xMin,
+                        &w.yMin, &w.xMax, &w.yMax) != 4)
+            continue;
+        const std::size_t start = html.find('>', at) + 1, end = html.find("</word>", start);
+        w.text = html.substr(start, end - start);
+        words.push_back(w);
+    }
+    return words;
+}
+
+constexpr const char* kLesson =
+    "--figure parabola --field 1 --field -2 --field -3 --range -2:4,-5:2 "
+    "--mark roots,vertex,intercept --title 'Quadratic functions' --name-line $S\n"
+    "--figure fracparabola --field 1 --field -1 --field -3 --field 2 --field 1 --field 2 "
+    "--range -2:4,-3:3 --mark roots,vertex $S\n"
+    "--figure parabola --field 1 --field -2 --field -3 --figure line --field 2 --field -1 "
+    "--range -2:5,-5:3 --mark intersections $S\n"
+    "--figure ellipse --field 3 --field 2 --figure line --field 0.5 --field 1 --range -4:4,-3:3 "
+    "--mark intersections $S\n"
+    "--figure line --field 2 --field -1 --figure fracline --field -1 --field 3 --field 2 "
+    "--field 1 --range -2:4,-3:3 --mark intersections,intercept $S\n"
+    "--figure parabola --field -1 --field 0 --field 4 --figure parabola --field 1 --field 0 "
+    "--field -2 --range -3:3,-3:4 --mark intersections $S\n";
+
+// The lesson's six exercises on A4 in both copies, $S standing for the sheet's options.
+std::string Lesson(const std::string& sheet) {
+    std::string batch = kLesson;
+    for (std::size_t at; (at = batch.find("$S")) != std::string::npos;) batch.replace(at, 2, sheet);
+    return batch;
+}
+
+TEST_F(Worksheet, SixExercisesOnA4InAStudentAndASolutionCopy) {
+    std::ofstream(File("lesson.txt"))
+        << Lesson("--style worksheet --sheet a4 --copy both --pdf lesson.pdf --png lesson.png");
+    const Outcome run = Render("--batch lesson.txt");
+    ASSERT_EQ(run.status, 0) << Errors();
+    EXPECT_EQ(Errors(), "");
+    for (const char* file : {"lesson.pdf", "lesson-solution.pdf", "lesson-1.png", "lesson-2.png",
+                             "lesson-solution-1.png", "lesson-solution-2.png"})
+        EXPECT_TRUE(fs::exists(dir_ / file)) << file;
+    EXPECT_FALSE(fs::exists(dir_ / "lesson.png"));
+    const std::string info = Shell("pdfinfo " + File("lesson-solution.pdf")).out;
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+
+    const double margin = 15 / 25.4 * 72, cm = 72 / 2.54;
+    for (int page : {1, 2}) {
+        const std::vector<Word> solution = Words(File("lesson-solution.pdf"), page);
+        const std::vector<Word> student = Words(File("lesson.pdf"), page);
+        ASSERT_FALSE(solution.empty());
+        // Everything inside the print margins.
+        for (const Word& w : solution) {
+            EXPECT_GE(w.xMin, margin - 0.5) << w.text;
+            EXPECT_LE(w.xMax, 595.276 - margin + 0.5) << w.text;
+            EXPECT_GE(w.yMin, margin - 0.5) << w.text;
+            EXPECT_LE(w.yMax, 841.89 - margin + 0.5) << w.text;
+        }
+        // The student copy is the solution without its labels: every word of it stands in the
+        // solution at the same place, and what the solution has more are the labels.
+        std::multiset<std::string> extra;
+        for (const Word& w : solution) extra.insert(w.text);
+        for (const Word& w : student) {
+            const bool same = std::any_of(solution.begin(), solution.end(), [&](const Word& o) {
+                return o.text == w.text && std::fabs(o.xMin - w.xMin) < 0.01 &&
+                       std::fabs(o.yMin - w.yMin) < 0.01;
+            });
+            EXPECT_TRUE(same) << "page " << page << ": " << w.text;
+            const auto found = extra.find(w.text);
+            if (found != extra.end()) extra.erase(found);
+        }
+        EXPECT_FALSE(extra.empty());
+        for (const std::string& word : extra)
+            EXPECT_TRUE(
+                word.find("₁") != std::string::npos || word.find("₂") != std::string::npos ||
+                word.find("₃") != std::string::npos || word.find("₄") != std::string::npos ||
+                word.find('(') != std::string::npos || word.find(')') != std::string::npos ||
+                word == "≈" || word == "=" || word == "|" || word.find("−") != std::string::npos ||
+                std::isdigit(static_cast<unsigned char>(word[0])))
+                << "page " << page << ": '" << word << "' is not a label's";
+        // One unit is 1 cm: the axis numbers 1 and 2 of a panel stand 28.35 points apart.
+        int pairs = 0;
+        for (const Word& one : solution)
+            for (const Word& two : solution)
+                if (one.text == "1" && two.text == "2" && std::fabs(one.yMin - two.yMin) < 0.01 &&
+                    two.xMin > one.xMin && two.xMin - one.xMin < 2 * cm) {
+                    EXPECT_NEAR((two.xMin + two.xMax - one.xMin - one.xMax) / 2, cm, 0.01);
+                    ++pairs;
+                }
+        EXPECT_GE(pairs, 2) << "page " << page;
+    }
+    const std::string first =
+        Shell("pdftotext -enc UTF-8 -f 1 -l 1 " + File("lesson-solution.pdf") + " -").out;
+    for (const char* text : {"Quadratic functions", "Name:", "Date:", "x₁ = −1", "x₂ = 3",
+                             "S(1 | −4)", "(0 | −3)", "P₁ ≈ (−0.45 | −1.9)"})
+        EXPECT_NE(first.find(text), std::string::npos) << text << "\n" << first;
+    const std::string pupils = Shell("pdftotext -enc UTF-8 " + File("lesson.pdf") + " -").out;
+    for (const char* text : {"x₁", "S(1", "P₁", "≈"})
+        EXPECT_EQ(pupils.find(text), std::string::npos) << text;
+    // The PNG pages are the same pages at 300 dpi and say so.
+    const test::PngPixels png = test::ReadPngPixels(File("lesson-solution-1.png"));
+    EXPECT_EQ(png.width, 2481u);
+    EXPECT_EQ(png.height, 3508u);
+}
+
+TEST_F(Worksheet, AnExerciseLargerThanThePageIsRefusedWithTheUnitThatFits) {
+    const std::string large =
+        "--figure parabola --field 1 --style worksheet --sheet a5 --range -10:10,-2:12 "
+        "--pdf big.pdf";
+    EXPECT_EQ(Render(large).status, 2);
+    EXPECT_EQ(
+        Errors(),
+        "kurvix-render: --sheet: the exercise is 214.8 x 168.9 mm at 10 mm a unit, more than a "
+        "page of a5 holds 118 x 180 mm; the largest unit that fits is 5.1mm (--unit 5.1mm, "
+        "or --fit)\n");
+    EXPECT_FALSE(fs::exists(dir_ / "big.pdf"));
+    EXPECT_EQ(Render(large + " --unit 5.1mm").status, 0) << Errors();
+    fs::remove(dir_ / "big.pdf");
+    EXPECT_EQ(Render(large + " --fit").status, 0);
+    EXPECT_NE(Errors().find("note: --fit: the exercise is drawn at 5.1mm a unit, not 10mm"),
+              std::string::npos)
+        << Errors();
+    EXPECT_TRUE(fs::exists(dir_ / "big.pdf"));
+    // In a batch the other lines go on.
+    std::ofstream(File("batch.txt")) << large << "\n"
+                                     << "--figure line --style worksheet --sheet a5 --range "
+                                        "-3:3,-3:3 --pdf big.pdf\n";
+    fs::remove(dir_ / "big.pdf");
+    EXPECT_EQ(Render("--batch batch.txt").status, 2);
+    EXPECT_NE(Errors().find("line 1: --sheet: the exercise is"), std::string::npos) << Errors();
+    const std::string info = Shell("pdfinfo " + File("big.pdf")).out;
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+}
+
+TEST_F(Worksheet, NumbersCoarserThanEveryUnitAreSaid) {
+    for (const auto& [unit, note] :
+         {std::pair{"1cm", ""},
+          std::pair{"5mm",
+                    "kurvix-render: note: at this --unit the axes are numbered every 2 units, the "
+                    "numbers of every unit would crowd\n"},
+          std::pair{"2mm",
+                    "kurvix-render: note: at this --unit the axes are numbered every 5 units, the "
+                    "numbers of every unit would crowd\n"}}) {
+        EXPECT_EQ(Render(std::string(kExample) + " --unit " + unit + " --pdf u.pdf").status, 0);
+        EXPECT_EQ(Errors(), note) << unit;
+    }
+}
+
+TEST_F(Worksheet, OnePdfIsASheetOrWorksheetsOfTheirOwnNeverBoth) {
+    std::ofstream(File("batch.txt"))
+        << "--figure line --style worksheet --sheet a4 --range -3:3,-3:3 --pdf m.pdf\n"
+           "--figure line --style worksheet --pdf m.pdf\n"
+           "--figure line --style worksheet --pdf n.pdf\n"
+           "--figure line --style worksheet --sheet a4 --range -3:3,-3:3 --pdf n.pdf\n";
+    EXPECT_EQ(Render("--batch batch.txt").status, 2);
+    EXPECT_EQ(Errors(),
+              "kurvix-render: line 2: m.pdf is a sheet's from an earlier line; give this line "
+              "--sheet too, or another file\n"
+              "kurvix-render: line 4: n.pdf holds worksheets of their own from an earlier line; "
+              "a sheet needs a file of its own\n");
+    EXPECT_NE(Shell("pdfinfo " + File("m.pdf")).out.find("(A4)"), std::string::npos);
+    EXPECT_EQ(Shell("pdfinfo " + File("n.pdf")).out.find("(A4)"), std::string::npos);
+}
+
+TEST_F(Worksheet, PngCarriesItsResolutionAndMayBeTransparent) {
+    for (const auto& [dpi, perMetre] : {std::pair{300, 11811u}, std::pair{96, 3780u}}) {
+        ASSERT_EQ(Render(std::string(kExample) + " --dpi " + std::to_string(dpi) +
+                         " --png sheet.png --background none --svg sheet.svg")
+                      .status,
+                  0)
+            << Errors();
+        std::ifstream in(File("sheet.png"), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::size_t at = bytes.find("pHYs");
+        ASSERT_NE(at, std::string::npos);
+        const auto big = [&](std::size_t i) {
+            return std::uint32_t(std::uint8_t(bytes[i])) << 24 |
+                   std::uint32_t(std::uint8_t(bytes[i + 1])) << 16 |
+                   std::uint32_t(std::uint8_t(bytes[i + 2])) << 8 | std::uint8_t(bytes[i + 3]);
+        };
+        EXPECT_EQ(big(at + 4), perMetre);
+        EXPECT_EQ(big(at + 8), perMetre);
+        EXPECT_EQ(bytes[at + 12], 1) << "the unit is the metre";
+        EXPECT_EQ(test::ReadPngPixels(File("sheet.png")).colourType, 6) << "RGBA";
+    }
+    std::ifstream in(File("sheet.svg"));
+    const std::string svg{std::istreambuf_iterator<char>(in), {}};
+    // Cairo paints a page's background as a rectangle of the page's size; none is there.
+    EXPECT_EQ(svg.find("fill:rgb(100%,100%,100%);fill-opacity:1;\" d=\"M 0 0 "), std::string::npos);
+    ASSERT_EQ(Render(std::string(kExample) + " --png white.png").status, 0);
+    EXPECT_EQ(test::ReadPngPixels(File("white.png")).colourType, 2) << "RGB, as before";
+}
+
+TEST_F(Worksheet, AFieldNotWrittenAsANumberIsSaidOrWithStrictRefused) {
+    const std::string args =
+        "--figure parabola --field 1/2 --field -1 --field -3/2 --style worksheet --pdf w.pdf";
+    EXPECT_EQ(Render(args).status, 0);
+    EXPECT_EQ(Errors(),
+              "kurvix-render: warning: field Edit1 '1/2' is not a number as written; it was read "
+              "as 1\n"
+              "kurvix-render: warning: field edit3 '-3/2' is not a number as written; it was read "
+              "as 3\n");
+    fs::remove(dir_ / "w.pdf");
+    EXPECT_EQ(Render(args + " --strict").status, 2);
+    EXPECT_NE(Errors().find("--strict: field Edit1 '1/2'"), std::string::npos) << Errors();
+    EXPECT_FALSE(fs::exists(dir_ / "w.pdf"));
+}
+
+TEST_F(Worksheet, TheSameBytesWhateverFontsTheMachineHasConfigured) {
+    // A font configuration that knows no font at all, as on a machine with only the project's
+    // fonts and none set up for fontconfig: the worksheet is set in the same fonts.
+    std::ofstream(File("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const std::string args = std::string(kExample) + " --svg s.svg --png s.png";
+    ASSERT_EQ(Render(args).status, 0) << Errors();
+    const auto read = [&](const char* name) {
+        std::ifstream in(File(name), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string svg = read("s.svg"), png = read("s.png");
+    ASSERT_EQ(Shell("cd " + dir_.string() + " && FONTCONFIG_FILE=" + File("fonts.conf") +
+                    " " KURVIX_RENDER " " + args + " --pdf s.pdf 2>" + File("errors"))
+                  .status,
+              0)
+        << Errors();
+    EXPECT_TRUE(read("s.svg") == svg);
+    EXPECT_TRUE(read("s.png") == png);
+    const std::string fonts = Shell("pdffonts " + File("s.pdf")).out;
+    EXPECT_NE(fonts.find("DejaVuSerif"), std::string::npos) << fonts;
+    const std::string text = Shell("pdftotext -enc UTF-8 " + File("s.pdf") + " -").out;
+    EXPECT_NE(text.find("y = x² − 3x + 2"), std::string::npos) << text;
 }
 
 TEST_F(Worksheet, OnlyWorksheetsLoadCairoPangoAndFontconfig) {

@@ -1,0 +1,227 @@
+#include "tools/sheet_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "scene/worksheet_output.h"
+#include "scene/worksheet_sheet.h"
+#include "tools/exercise_scene.h"
+#include "tools/output_file.h"
+#include "tools/render_run.h"
+#include "tools/worksheet_run.h"
+
+namespace kurvix {
+namespace {
+
+// Room on both sides of a caption for the exercise's number, in points.
+constexpr double kNumberRoom = 6;
+
+std::string Millimetres(double points) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", points * 25.4 / 72);
+    std::string shown = text;
+    if (shown.ends_with(".0")) shown.resize(shown.size() - 2);
+    return shown;
+}
+
+WorksheetPage PanelFor(const ExerciseScene& scene, double unit) {
+    const std::string& number = scene.exercise.number;
+    return LayOutPage(scene.plane, unit,
+                      CaptionWidth(scene.exercise) + 2 * (NumberWidth(number) + kNumberRoom),
+                      int(scene.exercise.figures.size()));
+}
+
+bool ToStandardOutput(const std::optional<std::string>& path) {
+    return path && OutputFile::DescriptorOf(*path).has_value();
+}
+
+}  // namespace
+
+std::string WithSuffix(const std::string& path, const std::string& suffix) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot == 0 || (slash != std::string::npos && dot < slash + 2))
+        return path + suffix;
+    return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+struct SheetRun::Sheet {
+    long firstLine = 0;
+    SheetSettings settings;
+    bool letters = false;
+    std::optional<std::string> pdf, png, svg;
+    WorksheetCopy copy = WorksheetCopy::Solution;
+    int dpi = 300;
+    bool transparent = false;
+    std::vector<SheetExercise> exercises;
+};
+
+SheetRun::SheetRun() = default;
+SheetRun::~SheetRun() = default;
+
+int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
+                  const FailSink& fail) {
+    Sheet* sheet = nullptr;
+    for (const auto& open : sheets_)
+        if (open->pdf == options.pdfPath && open->png == options.pngPath &&
+            open->svg == options.svgPath)
+            sheet = open.get();
+    if (!sheet) {
+        auto fresh = std::make_unique<Sheet>();
+        fresh->firstLine = line;
+        fresh->settings = {options.sheet, options.landscape, options.title, options.nameLine};
+        fresh->letters = options.letters;
+        fresh->pdf = options.pdfPath;
+        fresh->png = options.pngPath;
+        fresh->svg = options.svgPath;
+        fresh->copy = options.copy;
+        fresh->dpi = options.dpi;
+        fresh->transparent = options.transparent;
+        if (std::string error = CheckTitle(fresh->settings); !error.empty()) {
+            fail(line, error);
+            return kRenderBadUsage;
+        }
+        if (options.copy == WorksheetCopy::Both &&
+            (ToStandardOutput(options.pdfPath) || ToStandardOutput(options.pngPath) ||
+             ToStandardOutput(options.svgPath))) {
+            fail(line, "--copy both writes two files each; name files, not standard output");
+            return kRenderBadUsage;
+        }
+        sheets_.push_back(std::move(fresh));
+        sheet = sheets_.back().get();
+    }
+    const SheetArea area = SheetAreaOf(sheet->settings);
+    const double across = area.right - area.left, down = area.bottom - area.top;
+    scene.exercise.number = ExerciseNumber(sheet->exercises.size(), sheet->letters);
+
+    // At the true unit, or refused with the largest unit that fits; --fit takes that one.
+    const double asked = UnitPoints(options.unit, options.dpi, false);
+    WorksheetPage panel = PanelFor(scene, asked);
+    if (panel.width > across + 1e-9 || panel.height > down + 1e-9) {
+        const double planeWidth = scene.plane.right - scene.plane.left;
+        const double planeHeight = scene.plane.top - scene.plane.bottom;
+        const double fixedWidth = panel.width - panel.PlotWidth();
+        double largest = std::min((across - kMarginLeft - kMarginRight) / planeWidth,
+                                  (down - (panel.height - panel.PlotHeight())) / planeHeight);
+        // Down to a tenth of a millimetre, as it is written.
+        largest = std::floor(largest * 25.4 / 72 * 10 + 1e-9) / 10 * 72 / 25.4;
+        const bool captionFits = fixedWidth <= across + 1e-9 || panel.PlotWidth() < fixedWidth;
+        const std::string size = Millimetres(panel.width) + " x " + Millimetres(panel.height) +
+                                 " mm at " + Millimetres(asked) + " mm a unit";
+        const std::string room = "a page of " + PaperName(sheet->settings.paper) +
+                                 (sheet->settings.landscape ? " in landscape" : "") + " holds " +
+                                 Millimetres(across) + " x " + Millimetres(down) + " mm";
+        WorksheetPage smaller;
+        const bool fits = largest > 0 && captionFits &&
+                          (smaller = PanelFor(scene, largest),
+                           smaller.width <= across + 1e-9 && smaller.height <= down + 1e-9);
+        if (!fits) {
+            fail(line, "--sheet: the exercise is " + size + ", " + room +
+                           ", and its caption does not fit at any unit");
+            return kRenderBadUsage;
+        }
+        if (!options.fit) {
+            fail(line, "--sheet: the exercise is " + size + ", more than " + room +
+                           "; the largest unit that fits is " + Millimetres(largest) +
+                           "mm (--unit " + Millimetres(largest) + "mm, or --fit)");
+            return kRenderBadUsage;
+        }
+        fail(line, "note: --fit: the exercise is drawn at " + Millimetres(largest) +
+                       "mm a unit, not " + Millimetres(asked) + "mm, to fit " + room);
+        panel = smaller;
+    }
+    NoteNumberStep(line, panel, fail);
+    sheet->exercises.push_back({std::move(scene.exercise), panel});
+    return kRenderOk;
+}
+
+long SheetRun::LineWriting(const std::string& path) const {
+    for (const auto& sheet : sheets_)
+        for (const auto* name : {&sheet->pdf, &sheet->png, &sheet->svg})
+            if (*name && (**name == path || WithSuffix(**name, "-solution") == path))
+                return sheet->firstLine;
+    return 0;
+}
+
+int SheetRun::Finish(const FailSink& fail) {
+    int status = kRenderOk;
+    for (const auto& sheet : sheets_) {
+        const long line = sheet->firstLine;
+        const auto report = [&](const std::string& error) {
+            if (error.empty()) return false;
+            fail(line, error);
+            status = std::max(status, kRenderWriteFailed);
+            return true;
+        };
+        if (sheet->exercises.empty()) continue;  // every exercise was refused
+        const auto pages = LayOutSheet(sheet->settings, sheet->exercises);
+        const SheetArea area = SheetAreaOf(sheet->settings);
+        const auto drawing = [&](std::size_t page, DrawForm form) {
+            return WorksheetDrawing{area.width, area.height,
+                                    [&, page, form](cairo_t* cr, std::vector<PlacedText>* texts) {
+                                        DrawSheetPage(cr, sheet->settings, pages[page],
+                                                      sheet->exercises, form, texts);
+                                    }};
+        };
+        std::vector<std::pair<DrawForm, std::string>> copies;
+        const bool background = !sheet->transparent;
+        switch (sheet->copy) {
+            case WorksheetCopy::Solution:
+                copies.push_back({{true, background}, ""});
+                break;
+            case WorksheetCopy::Student:
+                copies.push_back({{false, background}, ""});
+                break;
+            case WorksheetCopy::Both:
+                copies.push_back({{false, background}, ""});
+                copies.push_back({{true, background}, "-solution"});
+                break;
+        }
+        const auto write = [&](const std::string& path, auto draw) {
+            OutputFile file;
+            std::string error;
+            if (!file.Open(path, error)) return report(error), void();
+            // A failure of the drawing leaves nothing behind: the file is not committed.
+            if (report(draw([&](std::string_view bytes) { file.Write(bytes); }))) return;
+            if (!file.Commit(error)) report(error);
+        };
+        for (const auto& [form, suffix] : copies) {
+            if (sheet->pdf)
+                write(WithSuffix(*sheet->pdf, suffix), [&](const ByteSink& sink) {
+                    WorksheetPdf pdf(sink);
+                    for (std::size_t page = 0; page < pages.size(); ++page)
+                        pdf.AddPage(drawing(page, form));
+                    return pdf.Finish();
+                });
+            // One file a page; several pages cannot share standard output.
+            const auto each = [&](const std::optional<std::string>& path, auto writer) {
+                if (!path) return;
+                if (pages.size() > 1 && ToStandardOutput(path)) {
+                    report("the sheet has " + std::to_string(pages.size()) +
+                           " pages, one file each: name a file, not standard output");
+                    return;
+                }
+                // One after the other: drawn side by side, ThreadSanitizer finds Cairo and
+                // HarfBuzz sharing state between the pages' threads.
+                for (std::size_t page = 0; page < pages.size(); ++page) {
+                    std::string name = WithSuffix(*path, suffix);
+                    if (pages.size() > 1) name = WithSuffix(name, "-" + std::to_string(page + 1));
+                    write(name,
+                          [&](const ByteSink& sink) { return writer(drawing(page, form), sink); });
+                }
+            };
+            each(sheet->png, [&](const WorksheetDrawing& d, const ByteSink& sink) {
+                return WriteDrawingPng(d, sheet->dpi, sheet->transparent, sink);
+            });
+            each(sheet->svg, [&](const WorksheetDrawing& d, const ByteSink& sink) {
+                return WriteDrawingSvg(d, sink);
+            });
+        }
+    }
+    sheets_.clear();
+    return status;
+}
+
+}  // namespace kurvix
