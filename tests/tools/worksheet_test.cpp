@@ -248,9 +248,9 @@ TEST_F(Worksheet, PdfCarriesTheCaptionTheNumbersAndThePaperSize) {
     EXPECT_NEAR(cm.PlotHeight(), 8.8 / 2.54 * 72, 1e-9);
 }
 
-// The sheet's text is set in DejaVu Serif by name, its upright and italic faces, whatever other
-// serifs the machine has (a generic "serif" is Noto Serif where that is installed, and the italic
-// came from another family where DejaVu's italic was missing): the same sheet on every machine.
+// The sheet's text is set in DejaVu Serif alone, its italics slanted from the upright face,
+// whatever other serifs the machine has (a generic "serif" is Noto Serif where that is installed,
+// and an italic came from another family where DejaVu's italic file was missing).
 TEST_F(Worksheet, PdfTextIsSetInDejaVuSerifOnly) {
     ASSERT_EQ(Render(std::string(kExample) + " --pdf sheet.pdf").status, 0) << Errors();
     const std::string fonts = Shell("pdffonts " + File("sheet.pdf")).out;
@@ -264,7 +264,7 @@ TEST_F(Worksheet, PdfTextIsSetInDejaVuSerifOnly) {
             name = name.substr(plus + 1);  // the subset's tag
         faces.insert(name);
     }
-    EXPECT_EQ(faces, (std::set<std::string>{"DejaVuSerif", "DejaVuSerif-Italic"})) << fonts;
+    EXPECT_EQ(faces, std::set<std::string>{"DejaVuSerif"}) << fonts;
 }
 
 TEST_F(Worksheet, PdfPageRendersTheRootDots) {
