@@ -30,7 +30,8 @@ OutputFile::~OutputFile() {
 }
 
 std::string OutputFile::Message(int error) const {
-    return "cannot write " + QuotedName(path_) + ": " + std::strerror(error);
+    return "cannot write " + QuotedName(path_) + ": " +
+           (failureText_.empty() || error != failure_ ? std::strerror(error) : failureText_);
 }
 
 bool OutputFile::Refuse(std::string& error, const std::string& why) {

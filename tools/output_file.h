@@ -68,6 +68,7 @@ class OutputFile {
     std::string Message(int error) const;
     bool Refuse(std::string& error, const std::string& why);
     bool PlaceTemporary();
+    bool ClosePlaced();
 
     std::string path_;       // the target as given, for messages
     int folder_ = -1;        // the target's folder, where the temporary file is made
@@ -78,6 +79,7 @@ class OutputFile {
     bool temporaryFd_ = false;  // whether fd_ is a temporary file to be moved into place
     bool newFile_ = false;      // whether nothing was at the target when it was opened
     int failure_ = 0;
+    std::string failureText_;  // said in place of failure_'s text, where that would mislead
 };
 
 }  // namespace kurvix

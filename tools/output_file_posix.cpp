@@ -201,16 +201,11 @@ int InspectTarget(int folder, const std::string& name, struct stat& old) {
 }
 
 // The replaced file's owner and group, where the caller may set them, and its permissions
-// without setuid, setgid or sticky bits; `fd` or else `name` in `folder` is the new file.
-int Adopt(int fd, int folder, const std::string& name, const struct stat& old) {
-    const auto chown = [&](uid_t uid, gid_t gid) {
-        return fd >= 0 ? fchown(fd, uid, gid)
-                       : fchownat(folder, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW);
-    };
-    if (chown(old.st_uid, old.st_gid) != 0) (void)chown(uid_t(-1), old.st_gid);
-    const mode_t mode = old.st_mode & 0777;
-    const int changed = fd >= 0 ? fchmod(fd, mode) : fchmodat(folder, name.c_str(), mode, 0);
-    return changed == 0 ? 0 : errno;
+// without setuid, setgid or sticky bits, given to the new file `fd` through its descriptor: a
+// name in the folder could meanwhile be another program's link to any file.
+int Adopt(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)fchown(fd, uid_t(-1), old.st_gid);
+    return fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }
 
 // Whether `name` belongs to neither the caller nor the owner of `folder`, a sticky folder that
@@ -261,6 +256,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     Discard();
     path_ = path;
     failure_ = 0;
+    failureText_.clear();
     PrepareProcess();
     if (path.empty()) {
         error = "cannot write an empty file name";
@@ -370,48 +366,39 @@ void OutputFile::Write(std::string_view data) {
 }
 
 // Sets the owner and permissions, gives the file its name and moves it into place; false with
-// the failure recorded.
+// the failure recorded. The descriptor stays open until the file is in place: everything about
+// the file is set through it, and it shows whether the name now holds this file.
 bool OutputFile::PlaceTemporary() {
     struct stat old {};
     // A file that was not there is still taken for new: one made meanwhile makes the link or the
     // move fail with EEXIST, and is looked at then.
     int state = newFile_ ? ENOENT : InspectTarget(folder_, name_, old);
-    const int adopted = state == 0        ? Adopt(fd_, folder_, temporary_, old)
-                        : state == ENOENT ? (fchmod(fd_, g_newFileMode) == 0 ? 0 : errno)
-                                          : state;
-    if (adopted) {
-        Fail(adopted);
+    const auto adopt = [&] {
+        const int adopted = state == 0        ? Adopt(fd_, old)
+                            : state == ENOENT ? (fchmod(fd_, g_newFileMode) == 0 ? 0 : errno)
+                                              : state;
+        if (adopted) Fail(adopted);
+        return adopted == 0;
+    };
+    if (!adopt()) return false;
+    // The data is flushed through a second descriptor before the file has its name, for a file
+    // system that reports a failure only when a descriptor is closed.
+    const int flush = dup(fd_);
+    if (flush < 0 || close(flush) != 0) {
+        Fail(errno);
         return false;
     }
     if (temporary_.empty() && state == ENOENT) {
-        // A new file is given its name at once, with no temporary name to move from: its data
-        // is flushed through a second descriptor first, for a file system that reports a
-        // failure only when a descriptor is closed to have done so before the file is there.
-        const int flush = dup(fd_);
-        if (flush < 0 || close(flush) != 0) {
-            Fail(errno);
-            return false;
-        }
+        // A new file is given its name at once, with no temporary name to move from.
         const int linked = LinkAs(fd_, folder_, name_);
-        if (linked == 0) {
-            const int fd = fd_;
-            fd_ = -1;
-            ownsFd_ = temporaryFd_ = false;
-            if (close(fd) != 0) Fail(errno);
-            return !failure_;
-        }
+        if (linked == 0) return ClosePlaced();
         if (linked != EEXIST) {
             Fail(linked);
             return false;
         }
         // Another program made the file meanwhile: it is replaced as an existing one is.
         state = InspectTarget(folder_, name_, old);
-        if (const int again = state == 0        ? Adopt(fd_, folder_, temporary_, old)
-                              : state == ENOENT ? 0
-                                                : state) {
-            Fail(again);
-            return false;
-        }
+        if (!adopt()) return false;
     }
     if (temporary_.empty()) {
         if (const int linked = LinkNamed(fd_, folder_, temporary_)) {
@@ -421,14 +408,6 @@ bool OutputFile::PlaceTemporary() {
         }
         Register(folder_, temporary_);
     }
-    // The close reports what a network file system held back until then.
-    const int fd = fd_;
-    fd_ = -1;
-    ownsFd_ = temporaryFd_ = false;
-    if (close(fd) != 0) {
-        Fail(errno);
-        return false;
-    }
 
     int moved = 0;
     if (state == ENOENT) {
@@ -436,10 +415,8 @@ bool OutputFile::PlaceTemporary() {
         moved = renameat2(folder_, temporary_.c_str(), folder_, name_.c_str(), RENAME_NOREPLACE);
         if (moved != 0 && errno == EEXIST) {
             state = InspectTarget(folder_, name_, old);
-            if (const int again = state ? state : Adopt(-1, folder_, temporary_, old)) {
-                Fail(again);
-                return false;
-            }
+            if (state == ENOENT) state = EEXIST;  // come and gone: not taken for new again
+            if (!adopt()) return false;
             moved = renameat(folder_, temporary_.c_str(), folder_, name_.c_str());
         } else if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
             moved = renameat(folder_, temporary_.c_str(), folder_, name_.c_str());
@@ -453,7 +430,27 @@ bool OutputFile::PlaceTemporary() {
     }
     Unregister(folder_, temporary_);
     temporary_.clear();
-    return true;
+    // What was moved is what the temporary name held then: another program that may rename in
+    // the folder could have put something else there.
+    struct stat mine {
+    }, there{};
+    if (fstat(fd_, &mine) == 0 &&
+        (fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+         there.st_dev != mine.st_dev || there.st_ino != mine.st_ino)) {
+        failureText_ = "another program put a file of its own in its place while it was written";
+        Fail(EEXIST);
+        return false;
+    }
+    return ClosePlaced();
+}
+
+// Closes the file now in place; its data was flushed before it had its name.
+bool OutputFile::ClosePlaced() {
+    const int fd = fd_;
+    fd_ = -1;
+    ownsFd_ = temporaryFd_ = false;
+    if (close(fd) != 0) Fail(errno);
+    return !failure_;
 }
 
 bool OutputFile::Commit(std::string& error) {

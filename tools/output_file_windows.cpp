@@ -37,6 +37,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     path_ = path;
     name_ = path;
     failure_ = 0;
+    failureText_.clear();
     if (path.empty()) {
         error = "cannot write an empty file name";
         return false;

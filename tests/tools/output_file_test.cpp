@@ -265,6 +265,36 @@ TEST_F(OutputFileTest, ASignalDuringTheWriteLeavesNothingBehind) {
     }
 }
 
+// The new file's owner and mode are set through its descriptor, never through a name: another
+// program that can rename in the folder may swap the temporary file for a link to any file and
+// make the target meanwhile, and the file the link points to keeps its mode.
+TEST_F(OutputFileTest, AFileMadeMeanwhileChangesNoModeThroughALink) {
+    const fs::path target = dir_ / "out.png";
+    const fs::path secret = dir_ / "secret";
+    Put(secret, "secret");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    OutputFile::UseUnnamedTemporaries(false);
+    OutputFile file;
+    std::string error;
+    const bool opened = file.Open(target, error);
+    OutputFile::UseUnnamedTemporaries(true);
+    ASSERT_TRUE(opened) << error;
+    file.Write("picture");
+    fs::path temporary;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().starts_with(".k")) temporary = entry.path();
+    ASSERT_FALSE(temporary.empty());
+    fs::remove(temporary);
+    fs::create_symlink(secret, temporary);
+    Put(target, "made meanwhile");
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    EXPECT_FALSE(file.Commit(error)) << "the link moved into place is not the picture";
+    struct stat st {};
+    ASSERT_EQ(stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Contents(secret), "secret");
+}
+
 TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
     OutputFile file;
     std::string error;
