@@ -30,11 +30,11 @@
 namespace kurvix {
 namespace {
 
-enum class Read { kLine, kTooLong, kEnd };
+enum class Read { kLine, kTooLong, kEnd, kEndOfBatch };
 
 // One line of the input, without its newline. A line beyond kMaxBatchLine is read to its end
-// but not kept.
-Read ReadLine(std::FILE* in, std::string& line) {
+// but not kept. A `framed` batch's lines come escaped, and one ends it.
+Read ReadLine(std::FILE* in, std::string& line, bool framed) {
     line.clear();
     bool any = false, tooLong = false;
     int c;
@@ -47,6 +47,10 @@ Read ReadLine(std::FILE* in, std::string& line) {
     }
     // Nothing of a line that reading failed in is taken for a scene.
     if (c == EOF && (!any || std::ferror(in))) return Read::kEnd;
+    if (framed && !line.empty() && line[0] == '\0') {
+        if (line.size() == 1 && c == '\n') return Read::kEndOfBatch;
+        line.erase(0, 1);
+    }
     if (tooLong) line = std::string();
     return tooLong ? Read::kTooLong : Read::kLine;
 }
@@ -202,6 +206,7 @@ struct Finisher {
     std::FILE* err;
     const WorksheetLines& worksheets;
     bool handedOver = false;  // the rest of the batch went to the worksheet program
+    bool ended = false;       // a framed batch's end-of-batch line was read
 
     // Prints the scene's lines and reports, writes its pictures (runs a worksheet line); the
     // scene's exit status.
@@ -328,6 +333,8 @@ class ParallelBatch {
 
     // Why reading the batch stopped before its end, an errno value, once Run has returned.
     int ReadFailure() const { return readFailure_; }
+    // Whether a framed batch's end-of-batch line was read, once Run has returned.
+    bool Ended() const { return ended_; }
 
     // Prints and writes every scene in line order, drawing some of them too; the worst status.
     int Run() {
@@ -380,7 +387,13 @@ class ParallelBatch {
         long number = firstLine_ - 1;
         int failure = 0;
         try {
-            for (Read read; (read = ReadLine(in_, line)) != Read::kEnd;) {
+            for (Read read;
+                 (read = ReadLine(in_, line, finish_.worksheets.framed)) != Read::kEnd;) {
+                if (read == Read::kEndOfBatch) {
+                    std::lock_guard lock(mutex_);
+                    ended_ = true;
+                    break;
+                }
                 ++number;
                 if (read == Read::kLine && IsBlankSceneLine(line)) continue;
                 auto scene = std::make_unique<Scene>(Parse(read, line, number, finish_.worksheets));
@@ -539,7 +552,7 @@ class ParallelBatch {
     int workers_ = 0, idle_ = 0;
     int drawingNow_ = 0;         // scenes being drawn
     bool drawingAlone_ = false;  // one of them alone
-    bool readAll_ = false, stopping_ = false, resumeReading_ = false;
+    bool readAll_ = false, stopping_ = false, resumeReading_ = false, ended_ = false;
     int readFailure_ = 0;  // an errno value
     std::thread reader_;
     std::vector<std::thread> drawing_;
@@ -549,7 +562,11 @@ int RunSerially(Finisher& finish, long firstLine, int& readFailure) {
     int status = kRenderOk;
     std::string line;
     long number = firstLine - 1;
-    for (Read read; (read = ReadLine(finish.in, line)) != Read::kEnd;) {
+    for (Read read; (read = ReadLine(finish.in, line, finish.worksheets.framed)) != Read::kEnd;) {
+        if (read == Read::kEndOfBatch) {
+            finish.ended = true;
+            break;
+        }
         ++number;
         if (read == Read::kLine && IsBlankSceneLine(line)) continue;
         Scene scene = Parse(read, line, number, finish.worksheets);
@@ -584,11 +601,20 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines
         if (batch.Start()) {
             status = batch.Run();
             readFailure = batch.ReadFailure();
+            finish.ended = batch.Ended();
             done = true;
         }
     }
     if (!done) status = RunSerially(finish, firstLine, readFailure);
     if (finish.handedOver) return status;
+    if (worksheets.framed && !finish.ended) {
+        // kurvix-render stopped before the end of the batch: the files that span lines are left
+        // as they were rather than written with part of their pages.
+        std::fflush(out);
+        std::fputs(
+            "kurvix-render: the batch was cut off before its end; its PDFs are not written\n", err);
+        return std::max(status, kRenderWriteFailed);
+    }
     if (worksheets.finish)
         status = std::max(status, worksheets.finish([&](long number, const std::string& message) {
             ReportLine(out, err, number, message);

@@ -12,6 +12,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <signal.h>
+#include <sys/prctl.h>
+#endif
 
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
@@ -37,9 +41,16 @@ int main(int argc, char** argv) {
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     long firstLine = 1;
+    bool handedOver = false;
     if (args.size() == 4 && args[0] == "--batch" && args[2] == "--first-line") {
         firstLine = std::strtol(args[3].c_str(), nullptr, 10);
         args.resize(2);
+        handedOver = true;
+#if defined(__linux__)
+        // A batch kurvix-render no longer waits for is not finished: the signal removes what
+        // this program has not yet moved into place.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
     }
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
@@ -72,6 +83,7 @@ int main(int argc, char** argv) {
         lines.finish = [&](const kurvix::WorksheetLines::FailSink& fail) {
             return worksheets.Finish(fail);
         };
+        lines.framed = handedOver;
         const int status = kurvix::RunBatch(in, stdout, stderr, lines, firstLine);
         if (!standardInput) std::fclose(in);
         return kurvix::CheckStandardOutput(status);

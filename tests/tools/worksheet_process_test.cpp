@@ -1,0 +1,199 @@
+// kurvix-render and the worksheet program it hands a batch over to, as processes: what either
+// leaves behind when the other ends early, and what is reported.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kurvix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A program started with pipes on its standard input and output and a file for its errors.
+class Process {
+  public:
+    Process(const std::vector<std::string>& args, const fs::path& folder, const fs::path& errors) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        const fs::path saved = fs::current_path();
+        fs::current_path(folder);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        fs::current_path(saved);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+    }
+    ~Process() {
+        CloseInput();
+        if (out_ >= 0) close(out_);
+        if (pid_ > 0) Wait();
+    }
+
+    pid_t Pid() const { return pid_; }
+    void Send(const std::string& text) {
+        for (std::size_t at = 0; at < text.size();) {
+            const ssize_t n = write(in_, text.data() + at, text.size() - at);
+            if (n <= 0) return;
+            at += std::size_t(n);
+        }
+    }
+    void CloseInput() {
+        if (in_ >= 0) close(in_);
+        in_ = -1;
+    }
+    // Reads the output until it holds `text`; false at its end.
+    bool ReadUntil(const std::string& text) {
+        while (out.find(text) == std::string::npos)
+            if (!ReadSome()) return false;
+        return true;
+    }
+    // Reads the output to its end: every process that holds it has ended.
+    void ReadToEnd() {
+        while (ReadSome()) {
+        }
+    }
+    int Wait() {
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return status;
+    }
+
+    std::string out;
+
+  private:
+    bool ReadSome() {
+        char buffer[4096];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        out.append(buffer, std::size_t(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+};
+
+class WorksheetProcess : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("kurvix_worksheet_process_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Errors() const { return Contents(dir_ / "errors"); }
+    // The files left in the folder but the errors.
+    std::vector<std::string> Left() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename() != "errors") names.push_back(entry.path().filename());
+        return names;
+    }
+
+    static std::string PdfLine(int i) {
+        return "--figure parabola --field 1 --field 0 --field -" + std::to_string(i) +
+               " --style worksheet --pdf book.pdf\n";
+    }
+
+    fs::path dir_;
+};
+
+// kurvix-render ended in the middle of a batch leaves the PDF that its lines were making as it
+// was: the worksheet program ends with it and writes nothing of what was cut off.
+TEST_F(WorksheetProcess, ABatchCutOffWritesNoPdf) {
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        Process render({KURVIX_RENDER, "--batch", "-"}, dir_, dir_ / "errors");
+        ASSERT_GT(render.Pid(), 0);
+        for (int i = 1; i <= 30; ++i) render.Send(PdfLine(i));
+        ASSERT_TRUE(render.ReadUntil("30: ")) << render.out << Errors();
+        kill(render.Pid(), signal);
+        render.ReadToEnd();  // both programs have ended
+        const int status = render.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(Left(), std::vector<std::string>{}) << "signal " << signal;
+    }
+}
+
+// A line that starts with a NUL byte is passed on as a line like any other, not taken for the
+// end of the batch.
+TEST_F(WorksheetProcess, ALineOfANulByteIsALineOfTheBatch) {
+    Process render({KURVIX_RENDER, "--batch", "-"}, dir_, dir_ / "errors");
+    render.Send(PdfLine(1));
+    render.Send(std::string("\0\n", 2));
+    render.Send(std::string("\0\0\n", 3));
+    render.Send(PdfLine(2));
+    render.CloseInput();
+    render.ReadToEnd();
+    const int status = render.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << Errors();
+    EXPECT_NE(Errors().find("line 2: "), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("line 3: "), std::string::npos) << Errors();
+    EXPECT_NE(render.out.find("4: INFO:"), std::string::npos) << render.out;
+    EXPECT_TRUE(Contents(dir_ / "book.pdf").starts_with("%PDF-")) << Errors();
+}
+
+// The worksheet program ended by a signal is reported, with the signal.
+TEST_F(WorksheetProcess, AWorksheetProgramEndedByASignalIsReported) {
+    Process render({KURVIX_RENDER, "--batch", "-"}, dir_, dir_ / "errors");
+    render.Send(PdfLine(1));
+    ASSERT_TRUE(render.ReadUntil("1: ")) << Errors();
+    // The worksheet program is kurvix-render's only child.
+    const std::string children = Contents("/proc/" + std::to_string(render.Pid()) + "/task/" +
+                                          std::to_string(render.Pid()) + "/children");
+    const pid_t worksheet = pid_t(std::atol(children.c_str()));
+    ASSERT_GT(worksheet, 0) << children;
+    kill(worksheet, SIGKILL);
+    render.CloseInput();
+    render.ReadToEnd();
+    const int status = render.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(Errors().find("line 1: "), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("was ended by signal 9 (Killed)"), std::string::npos) << Errors();
+    EXPECT_FALSE(fs::exists(dir_ / "book.pdf"));
+}
+
+}  // namespace
+}  // namespace kurvix
