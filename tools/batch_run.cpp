@@ -114,8 +114,8 @@ bool EntryName(const std::string& path, std::string& name) {
 
 // The names of the files the scene writes, and whether it may be written before its turn: not
 // when it writes to a descriptor, whose writes keep their order with the lines printed.
-void NameFiles(Scene& scene) {
-    scene.ahead = scene.options && !scene.outOfMemory && !scene.inOrder;
+void NameFiles(Scene& scene, const WorksheetLines& worksheets) {
+    scene.ahead = scene.options && !scene.outOfMemory && !scene.inOrder && !worksheets.meet;
     if (scene.inOrder) return;
     for (const auto& path : {scene.options->pngPath, scene.options->svgPath}) {
         if (!path) continue;
@@ -152,7 +152,7 @@ Scene Parse(Read read, const std::string& line, long number, const WorksheetLine
         } else if (scene.options && scene.options->pngPath) {
             scene.cost = PngRunBytes(scene.options->width, scene.options->height);
         }
-        if (scene.options) NameFiles(scene);
+        if (scene.options) NameFiles(scene, worksheets);
     } catch (const std::bad_alloc&) {
         scene.options.reset();
         scene.outOfMemory = true;
@@ -232,7 +232,14 @@ struct Finisher {
                 for (const std::string& failure : scene.failures) report(failure);
                 if (!scene.writeOutOfMemory) return scene.writeStatus;
             } else if (!scene.outOfMemory) {
-                return WriteScene(scene.drawn, report);
+                int met = kRenderOk;
+                if (worksheets.meet)
+                    for (const DrawnScene::Picture& picture : scene.drawn.pictures)
+                        met = std::max(met, worksheets.meet(picture.path,
+                                                            [&](long number, const std::string& m) {
+                                                                ReportLine(out, err, number, m);
+                                                            }));
+                return std::max(met, WriteScene(scene.drawn, report));
             }
         } catch (const std::bad_alloc&) {
         }

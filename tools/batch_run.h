@@ -23,6 +23,9 @@ struct WorksheetLines {
     std::function<int(long line, const RenderOptions&, const LineSink&, const FailSink&)> render;
     // At the end of the batch: writes what spans lines (the pages of one PDF).
     std::function<int(const FailSink&)> finish;
+    // Before a line of the exact frame writes a picture to `path`: writes now what spans lines
+    // and would otherwise replace it later. Those lines are then written in their turn.
+    std::function<int(const std::string& path, const FailSink&)> meet;
     // Or, without `render`: passes line `line` and the rest of the batch to that program, which
     // runs them; the exit status of that run, or -1 when it could not be run (then the batch
     // goes on here, with that line failed).

@@ -19,6 +19,7 @@
 
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
+#include "tools/output_file.h"
 #include "tools/render_run.h"
 #include "tools/worksheet_run.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TOP_PAD, 8 << 20);
 #endif
+    kurvix::OutputFile::GuardStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     long firstLine = 1;
     bool handedOver = false;
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
         lines.finish = [&](const kurvix::WorksheetLines::FailSink& fail) {
             return worksheets.Finish(fail);
         };
+        lines.meet = [&](const std::string& path, const kurvix::WorksheetLines::FailSink& fail) {
+            return worksheets.Meet(path, fail);
+        };
         lines.framed = handedOver;
         const int status = kurvix::RunBatch(in, stdout, stderr, lines, firstLine);
         if (!standardInput) std::fclose(in);
@@ -93,6 +98,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
     };
+    if (const std::string repeated = kurvix::RepeatedOutput(*options); !repeated.empty()) {
+        std::fprintf(stderr, "kurvix-render: %s\n%sTry 'kurvix-render --help' for more.\n",
+                     repeated.c_str(), kurvix::RenderUsage().c_str());
+        return kurvix::kRenderBadUsage;
+    }
     int status;
     if (options->style == kurvix::RenderStyle::Worksheet) {
         status = worksheets.Render(0, *options, PrintLine, fail);

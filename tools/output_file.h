@@ -59,6 +59,10 @@ class OutputFile {
     // mistaken for standard output. Called first thing in main.
     static void GuardStandardDescriptors();
 
+    // Whether standard descriptor `fd` was closed when the process started (and is guarded
+    // now): a program this one runs is to be given it closed again.
+    static bool ClosedAtStart(int fd);
+
     // Whether unnamed temporary files are used where the system has them (the default); tests
     // reach the named ones, which other systems use, this way.
     static void UseUnnamedTemporaries(bool use);

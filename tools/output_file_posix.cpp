@@ -252,6 +252,10 @@ void OutputFile::GuardStandardDescriptors() {
     }
 }
 
+bool OutputFile::ClosedAtStart(int fd) {
+    return fd >= 0 && fd <= 2 && (g_closedAtStart.load() >> fd & 1);
+}
+
 bool OutputFile::Open(const std::string& path, std::string& error) {
     Discard();
     path_ = path;

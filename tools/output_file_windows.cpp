@@ -136,6 +136,10 @@ void OutputFile::Discard() {
 
 void OutputFile::GuardStandardDescriptors() {}
 
+bool OutputFile::ClosedAtStart(int) {
+    return false;
+}
+
 bool OutputFile::WrittenInPlace(const std::string& path) {
     struct _stat64 st {};
     return DescriptorOf(path) ||

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/batch_run.h"
+#include "tools/output_file.h"
 #include "tools/render_run.h"
 
 #ifndef _WIN32
@@ -76,6 +77,11 @@ int RunWorksheetInstead(char** argv) {
 #ifndef _WIN32
     const std::string program = WorksheetProgram();
     std::fflush(stdout);
+    std::fflush(stderr);
+    // A descriptor that was closed goes closed to the program, which guards it as this one
+    // does: what stands in for it here would be taken there for an open one.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (OutputFile::ClosedAtStart(fd)) close(fd);
     execv(program.c_str(), argv);
     Complain("cannot run " + program + " for the worksheet: " + std::strerror(errno));
 #else
@@ -100,6 +106,8 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     posix_spawn_file_actions_adddup2(&actions, channel[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, channel[0]);
     posix_spawn_file_actions_addclose(&actions, channel[1]);
+    for (int fd = 1; fd <= 2; ++fd)
+        if (OutputFile::ClosedAtStart(fd)) posix_spawn_file_actions_addclose(&actions, fd);
     const std::string first = std::to_string(line);
     std::vector<char*> args{const_cast<char*>(program.c_str()),
                             const_cast<char*>("--batch"),

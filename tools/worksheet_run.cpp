@@ -50,6 +50,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
     };
     const auto write = [&](const std::string& path, bool png, auto draw) {
         if (report(CheckWorksheetSize(size, png), kRenderBadUsage)) return;
+        status = std::max(status, Meet(path, fail));
         OutputFile file;
         std::string error;
         if (!file.Open(path, error)) {
@@ -70,7 +71,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
     if (options.pdfPath && !report(CheckWorksheetSize(size, false), kRenderBadUsage)) {
         Book* book = nullptr;
         for (const auto& open : books_)
-            if (open->path == *options.pdfPath) book = open.get();
+            if (SameOutput(open->path, *options.pdfPath)) book = open.get();
         if (!book) {
             auto fresh = std::make_unique<Book>();
             std::string error;
@@ -91,21 +92,30 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
     return status;
 }
 
+int WorksheetRun::Commit(Book& book, const FailSink& fail) {
+    std::string error = book.pdf->Finish();
+    if (error.empty() && book.file.Commit(error)) return kRenderOk;
+    fail(book.firstLine, error);  // a PDF that failed is left as it was
+    return kRenderWriteFailed;
+}
+
 int WorksheetRun::Finish(const FailSink& fail) {
     int status = kRenderOk;
-    for (const auto& book : books_) {
-        std::string error = book->pdf->Finish();
-        if (!error.empty()) {
-            fail(book->firstLine, error);  // the file is left as it was
-            status = std::max(status, kRenderWriteFailed);
+    for (const auto& book : books_) status = std::max(status, Commit(*book, fail));
+    books_.clear();
+    return status;
+}
+
+int WorksheetRun::Meet(const std::string& path, const FailSink& fail) {
+    int status = kRenderOk;
+    for (auto book = books_.begin(); book != books_.end();) {
+        if (!SameOutput((*book)->path, path)) {
+            ++book;
             continue;
         }
-        if (!book->file.Commit(error)) {
-            fail(book->firstLine, error);
-            status = std::max(status, kRenderWriteFailed);
-        }
+        status = std::max(status, Commit(**book, fail));
+        book = books_.erase(book);
     }
-    books_.clear();
     return status;
 }
 

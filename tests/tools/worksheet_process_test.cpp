@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,14 @@ class WorksheetProcess : public ::testing::Test {
         return names;
     }
 
+    // Runs `command` through the shell in the folder, its errors to the errors file; its exit
+    // status, -1 for a signal.
+    int Shell(const std::string& command) const {
+        const std::string whole = "cd '" + dir_.string() + "' && " + command + " 2>errors";
+        const int wait = std::system(whole.c_str());
+        return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    }
+
     static std::string PdfLine(int i) {
         return "--figure parabola --field 1 --field 0 --field -" + std::to_string(i) +
                " --style worksheet --pdf book.pdf\n";
@@ -193,6 +202,80 @@ TEST_F(WorksheetProcess, AWorksheetProgramEndedByASignalIsReported) {
     EXPECT_NE(Errors().find("line 1: "), std::string::npos) << Errors();
     EXPECT_NE(Errors().find("was ended by signal 9 (Killed)"), std::string::npos) << Errors();
     EXPECT_FALSE(fs::exists(dir_ / "book.pdf"));
+}
+
+constexpr const char* kSheet = "--figure parabola --field 1 --field -3 --field 2 --style worksheet";
+
+// Two pictures of one worksheet scene named by one file or descriptor are refused as they are
+// for the exact frame, whichever two kinds they are, and nothing is written.
+TEST_F(WorksheetProcess, OneFileNamedForTwoPicturesIsRefused) {
+    fs::create_directory(dir_ / "sd");
+    const struct {
+        const char* pictures;
+        const char* message;
+    } cases[] = {
+        {"--png - --pdf /dev/stdout >f", "--png and --pdf name the same file '/dev/stdout'"},
+        {"--png q.x --svg q.x", "--png and --svg name the same file 'q.x'"},
+        {"--svg sd/q.x --pdf ./sd/../sd/q.x", "--svg and --pdf name the same file"},
+        {"--png /dev/fd/1 --svg - >f", "--png and --svg name the same file '-'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Shell(std::string(KURVIX_RENDER) + " " + kSheet + " " + c.pictures), 2)
+            << c.pictures;
+        EXPECT_NE(Errors().find(c.message), std::string::npos) << c.pictures << ": " << Errors();
+        EXPECT_FALSE(fs::exists(dir_ / "q.x") || fs::exists(dir_ / "sd" / "q.x")) << c.pictures;
+        EXPECT_TRUE(!fs::exists(dir_ / "f") || fs::file_size(dir_ / "f") == 0) << c.pictures;
+        fs::remove(dir_ / "f");
+    }
+}
+
+// Lines of a batch that name one PDF, however spelt, make one book of pages; a later line's
+// picture at that name is what is left there, as it is for any file written twice.
+TEST_F(WorksheetProcess, TheLastLineNamingAFileLeavesItsPicture) {
+    fs::create_directory(dir_ / "sd");
+    const std::string book = std::string(kSheet) + " --pdf ";
+    const struct {
+        std::vector<std::string> lines;
+        const char* left;  // what the file starts with
+        int pages;         // a PDF's pages
+    } cases[] = {
+        {{book + "sd/o.pdf", book + "./sd/o.pdf", book + "sd/o.pdf"}, "%PDF-", 3},
+        {{book + "sd/o.pdf", book + "./sd/o.pdf", book + "sd/o.pdf",
+          "--figure line --field 2 --png sd/o.pdf"},
+         "\x89PNG",
+         0},
+        {{book + "sd/o.pdf", std::string(kSheet) + " --svg sd//o.pdf"}, "<?xml", 0},
+        {{"--figure line --field 2 --png sd/o.pdf", book + "sd/./o.pdf", book + "sd/o.pdf"},
+         "%PDF-",
+         2},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir_ / "sd" / "o.pdf");
+        std::string batch;
+        for (const std::string& line : c.lines) batch += line + "\n";
+        std::ofstream(dir_ / "batch.txt") << batch;
+        EXPECT_EQ(Shell(std::string(KURVIX_RENDER) + " --batch batch.txt >/dev/null"), 0)
+            << batch << Errors();
+        EXPECT_TRUE(Contents(dir_ / "sd" / "o.pdf").starts_with(c.left)) << batch;
+        if (c.pages) {
+            std::ofstream(dir_ / "count.sh") << "pdfinfo sd/o.pdf | sed -n 's/^Pages: *//p' >pages";
+            Shell("sh count.sh");
+            EXPECT_EQ(Contents(dir_ / "pages"), std::to_string(c.pages) + "\n") << batch;
+        }
+    }
+}
+
+// A standard descriptor closed when kurvix-render starts is closed for the worksheet program
+// too: naming it is an error reported as the exact frame reports it, with the scene's lines.
+TEST_F(WorksheetProcess, AClosedDescriptorStaysClosedForTheWorksheetProgram) {
+    for (const char* closed : {"--png /dev/stdin <&-", "--pdf /dev/fd/0 <&-"}) {
+        EXPECT_EQ(Shell(std::string(KURVIX_RENDER) + " " + kSheet + " " + closed + " >out"), 1)
+            << closed;
+        EXPECT_NE(Errors().find("it is not open for writing"), std::string::npos)
+            << closed << ": " << Errors();
+        EXPECT_NE(Contents(dir_ / "out").find("INFO:root 1: 1.00000000"), std::string::npos)
+            << closed;
+    }
 }
 
 }  // namespace
