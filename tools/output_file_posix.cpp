@@ -1,8 +1,10 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -17,6 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <set>
+#include <utility>
 
 #include "tools/output_file.h"
 
@@ -151,17 +157,92 @@ std::string RandomName() {
     return name;
 }
 
-// A new temporary file with a fresh name in `folder`; -1 with errno on failure.
+// A temporary file is locked for as long as this process has it, from before it has a name: one
+// that is not locked was left by a process that ended between giving it its name and moving
+// it into place (`kill -9`), and is removed by the next run that writes in the folder.
+void Claim(int fd) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// A new temporary file with a fresh name in `folder`; -1 with errno on failure. It is made with
+// no permissions at all, which a file left behind never has, and given its own once claimed.
 int CreateNamed(int folder, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = RandomName();
-        const int fd =
-            openat(folder, name.c_str(),
-                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        const int fd = openat(folder, name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd >= 0) {
+            Claim(fd);
+            if (fchmod(fd, 0600) != 0) {
+                const int error = errno;
+                unlinkat(folder, name.c_str(), 0);
+                close(fd);
+                errno = error;
+                return -1;
+            }
+        }
+        return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Whether `name` is of the form of this program's temporary files: a dot, a 'k' and six
+// letters or digits.
+bool TemporaryName(const char* name) {
+    if (name[0] != '.' || name[1] != 'k') return false;
+    for (int i = 2; i < 8; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return name[8] == '\0';
+}
+
+// Removes the temporary files of the caller's in `folder` that no process holds, once a
+// process for each folder: those that a process ended by `kill -9` left behind.
+void RemoveLeftTemporaries(int folder) {
+    struct stat dir {};
+    if (fstat(folder, &dir) != 0) return;
+    static std::mutex mutex;
+    static std::set<std::pair<dev_t, ino_t>> cleaned;
+    try {
+        std::lock_guard lock(mutex);
+        if (!cleaned.emplace(dir.st_dev, dir.st_ino).second) return;
+    } catch (const std::bad_alloc&) {
+        return;  // left for a run that has the memory
+    }
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* const entries = fdopendir(listing);
+    if (!entries) {
+        close(listing);
+        return;
+    }
+    const uid_t self = geteuid();
+    while (const dirent* entry = readdir(entries)) {
+        const char* const name = entry->d_name;
+        struct stat st {};
+        if (!TemporaryName(name) || fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != self || (st.st_mode & 07777) == 0)
+            continue;
+        int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            fd = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {
+        }, now{};
+        // Not held by any process, and still the file of that name.
+        if (fstat(fd, &held) == 0 && held.st_ino == st.st_ino && held.st_dev == st.st_dev &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == held.st_ino &&
+            now.st_dev == held.st_dev)
+            unlinkat(folder, name, 0);
+        close(fd);
+    }
+    closedir(entries);
 }
 
 // Gives the unnamed file `fd` the name `name` in `folder`, which must be free; 0 or an errno
@@ -319,10 +400,12 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
             return Refuse(error, std::strerror(state));
     }
 
+    RemoveLeftTemporaries(folder_);
 #ifdef O_TMPFILE
     if (g_unnamedTemporaries) {
         fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
+            Claim(fd_);
             ownsFd_ = temporaryFd_ = true;
             return true;
         }

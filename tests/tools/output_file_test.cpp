@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -293,6 +295,41 @@ TEST_F(OutputFileTest, AFileMadeMeanwhileChangesNoModeThroughALink) {
     ASSERT_EQ(stat(secret.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(Contents(secret), "secret");
+}
+
+// A temporary file left by a process that was killed before it moved the file into place is
+// removed by the next process that writes in the folder; one that a process still holds, one of
+// another form or kind, and one being made are not.
+TEST_F(OutputFileTest, LeftTemporaryFilesAreRemovedByTheNextWrite) {
+    const fs::path held = dir_ / ".kHeld01";
+    for (const char* name :
+         {".kLeft01", ".kLeft02", ".kHeld01", ".kshort", "x.kLeft03", ".kMade01", ".kLeft04x"})
+        Put(dir_ / name, "left");
+    ASSERT_EQ(chmod((dir_ / ".kLeft02").c_str(), 0200), 0);  // a file the caller only writes
+    ASSERT_EQ(chmod((dir_ / ".kMade01").c_str(), 0), 0);     // being made by a process
+    fs::create_symlink(dir_ / "x.kLeft03", dir_ / ".kLink01");
+    const int holder = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    // In a process of its own: a process looks at each folder once.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile file;
+        std::string error;
+        if (!file.Open(dir_ / "p.png", error)) _exit(3);
+        file.Write("picture");
+        _exit(file.Commit(error) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".kHeld01", ".kLeft04x", ".kLink01", ".kMade01",
+                                              ".kshort", "p.png", "x.kLeft03"}));
 }
 
 TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
