@@ -34,13 +34,15 @@ constexpr int kCleanupSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
 
 // The named temporary files of the process, for the signal handler to remove. Where the system
 // has unnamed temporary files a name exists only for the moment of the move, with these
-// signals held.
+// signals held. A list that only grows, its entries reused, so that the handler may walk it
+// while other threads add to it, and as many files as the process writes at once fit.
 struct Pending {
     std::atomic<bool> taken{false};
     std::atomic<int> folder{-1};
     char name[16] = {};
+    Pending* next = nullptr;  // set before the entry is in the list, never changed after
 };
-Pending g_pending[32];
+std::atomic<Pending*> g_pending{nullptr};
 
 mode_t g_newFileMode = 0644;
 bool g_unnamedTemporaries = true;
@@ -55,29 +57,39 @@ std::atomic<bool> g_ending{false};
 void RemovePendingAndDie(int caught) {
     g_ending.store(true);
     while (g_placing.load() != 0) sched_yield();
-    for (Pending& pending : g_pending) {
-        const int folder = pending.folder.load();
-        if (folder >= 0) unlinkat(folder, pending.name, 0);
+    for (Pending* pending = g_pending.load(); pending; pending = pending->next) {
+        const int folder = pending->folder.load();
+        if (folder >= 0) unlinkat(folder, pending->name, 0);
     }
     std::signal(caught, SIG_DFL);
     std::raise(caught);  // delivered once the handler returns, with the signal's own status
 }
 
-void Register(int folder, const std::string& name) {
-    for (Pending& pending : g_pending) {
+// False when there was no memory for the entry.
+bool Register(int folder, const std::string& name) {
+    Pending* entry = g_pending.load();
+    for (; entry; entry = entry->next) {
         bool expected = false;
-        if (!pending.taken.compare_exchange_strong(expected, true)) continue;
-        std::memcpy(pending.name, name.c_str(), name.size() + 1);
-        pending.folder.store(folder);
-        return;
+        if (entry->taken.compare_exchange_strong(expected, true)) break;
     }
+    if (!entry) {
+        entry = new (std::nothrow) Pending;
+        if (!entry) return false;
+        entry->taken.store(true);
+        entry->next = g_pending.load();
+        while (!g_pending.compare_exchange_weak(entry->next, entry)) {
+        }
+    }
+    std::memcpy(entry->name, name.c_str(), name.size() + 1);
+    entry->folder.store(folder);
+    return true;
 }
 
 void Unregister(int folder, const std::string& name) {
-    for (Pending& pending : g_pending) {
-        if (pending.folder.load() != folder || name != pending.name) continue;
-        pending.folder.store(-1);
-        pending.taken.store(false);
+    for (Pending* pending = g_pending.load(); pending; pending = pending->next) {
+        if (pending->folder.load() != folder || name != pending->name) continue;
+        pending->folder.store(-1);
+        pending->taken.store(false);
         return;
     }
 }
@@ -208,8 +220,13 @@ void RemoveLeftTemporaries(int folder) {
     if (fstat(folder, &dir) != 0) return;
     static std::mutex mutex;
     static std::set<std::pair<dev_t, ino_t>> cleaned;
+    static pid_t cleaner = 0;
     try {
         std::lock_guard lock(mutex);
+        if (cleaner != getpid()) {  // a child of a fork is a process of its own
+            cleaned.clear();
+            cleaner = getpid();
+        }
         if (!cleaned.emplace(dir.st_dev, dir.st_ino).second) return;
     } catch (const std::bad_alloc&) {
         return;  // left for a run that has the memory
@@ -417,7 +434,12 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     {
         SignalsHeld held;
         fd_ = CreateNamed(folder_, temporary_);
-        if (fd_ >= 0) Register(folder_, temporary_);
+        if (fd_ >= 0 && !Register(folder_, temporary_)) {
+            unlinkat(folder_, temporary_.c_str(), 0);
+            close(fd_);
+            fd_ = -1;
+            errno = ENOMEM;
+        }
     }
     if (fd_ < 0) {
         temporary_.clear();
@@ -493,7 +515,12 @@ bool OutputFile::PlaceTemporary() {
             Fail(linked);
             return false;
         }
-        Register(folder_, temporary_);
+        if (!Register(folder_, temporary_)) {
+            unlinkat(folder_, temporary_.c_str(), 0);
+            temporary_.clear();
+            Fail(ENOMEM);
+            return false;
+        }
     }
 
     int moved = 0;

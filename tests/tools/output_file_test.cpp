@@ -332,6 +332,27 @@ TEST_F(OutputFileTest, LeftTemporaryFilesAreRemovedByTheNextWrite) {
                                               ".kshort", "p.png", "x.kLeft03"}));
 }
 
+// However many named temporary files a process has at once, a signal removes them all.
+TEST_F(OutputFileTest, ASignalRemovesEveryNamedTemporaryFile) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile::UseUnnamedTemporaries(false);
+        std::vector<OutputFile> files(200);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            std::string error;
+            if (!files[i].Open(dir_ / ("p" + std::to_string(i) + ".pdf"), error)) _exit(3);
+            files[i].Write("half a page");
+        }
+        kill(getpid(), SIGTERM);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(Entries(), 0u);
+}
+
 TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
     OutputFile file;
     std::string error;
