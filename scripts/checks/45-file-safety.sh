@@ -3,33 +3,54 @@
 # planted by another user gets no picture, a replaced file keeps its owner and permissions (never
 # setuid), a file the caller may not write is refused, and in a mount namespace of its own with
 # a tmpfs on /dev, neither a closed /dev/stdout nor a full /dev/shm loses a file. Run as root: it
-# makes two users of its own and removes them again. KURVIX_RENDER may name another program.
+# runs in a mount namespace of its own, with a private copy of /etc, and makes its two users
+# there only, so that the machine's users and groups are as they were. KURVIX_RENDER may name
+# another program.
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 render=${KURVIX_RENDER:-$root/build/tools/kurvix-render}
 if [[ $(id -u) -ne 0 ]]; then  # it makes users and mount namespaces
-  exec sudo --preserve-env=KURVIX_ROOT,KURVIX_RENDER,KURVIX_CHECK_COUNTS bash "$0" "$@"
+  exec sudo --preserve-env=KURVIX_ROOT,KURVIX_RENDER,KURVIX_CHECK_COUNTS bash "$0" "$@" </dev/null
 fi
 [[ -x $render ]] || { echo "no program $render"; exit 1; }
-"$root/scripts/install-deps.sh" packages passwd util-linux >/dev/null || exit 1
 
+if [[ -z ${KURVIX_SAFETY_WORK:-} ]]; then
+  "$root/scripts/install-deps.sh" packages passwd util-linux fusefat dosfstools >/dev/null ||
+    exit 1
+  users() { sha256sum /etc/passwd /etc/group /etc/shadow /etc/gshadow 2>/dev/null; }
+  before=$(users)
+  work=$(mktemp -d)
+  KURVIX_SAFETY_WORK=$work unshare --mount --propagation private bash "$0" "$@" </dev/null
+  status=$?
+  rm -rf "$work"
+  if [[ $(users) == "$before" ]]; then
+    echo "ok   the machine's users and groups are as they were"
+    [[ -n ${KURVIX_CHECK_COUNTS:-} ]] && echo "1 0" >>"$KURVIX_CHECK_COUNTS"
+  else
+    echo "FAIL the machine's users and groups are as they were"
+    [[ -n ${KURVIX_CHECK_COUNTS:-} ]] && echo "0 1" >>"$KURVIX_CHECK_COUNTS"
+    status=1
+  fi
+  exit "$status"
+fi
+
+# In the namespace: /etc is a copy in memory, which the users are added to and which goes with
+# the namespace.
+work=$KURVIX_SAFETY_WORK
+# The machine's /etc stays in sight, read-only, to show that the users are not added to it.
+mkdir "$work/etc" "$work/machine-etc" &&
+  mount --bind /etc "$work/machine-etc" && mount -o remount,bind,ro "$work/machine-etc" &&
+  mount -t tmpfs -o mode=0755 kurvix-etc "$work/etc" &&
+  cp -a /etc/. "$work/etc/" && mount --bind "$work/etc" /etc || exit 1
 alice=kurvix_alice mallory=kurvix_mallory
-remove_users() {
-  local user
-  for user in "$alice" "$mallory"; do
-    userdel "$user" 2>/dev/null; groupdel "$user" 2>/dev/null
-  done
-  return 0
-}
-remove_users  # left over from an interrupted run
-work=$(mktemp -d)
-trap 'remove_users; rm -rf "$work"' EXIT
 for user in "$alice" "$mallory"; do
   useradd --no-create-home --user-group --shell /usr/sbin/nologin "$user" || exit 1
 done
 chmod 0755 "$work"
 # The program where every user may run it.
 install -m 0755 "$render" "$work/kurvix-render"
+worksheet=$(dirname "$render")/kurvix-worksheet
+[[ -x $worksheet ]] && install -m 0755 "$worksheet" "$work/kurvix-worksheet"
 r=$work/kurvix-render
 as() { local user=$1; shift; setpriv --reuid="$user" --regid="$user" --init-groups -- "$@"; }
 # A shared folder like /tmp, and alice's home.
@@ -45,6 +66,12 @@ step() {  # step NAME COMMAND...: the command's status says whether the step hel
   fi
 }
 draw=(--figure parabola --field 1 --field -3 --field 2)
+
+only_here() {  # the users are in this namespace's /etc, not in the machine's
+  [[ $(id -u "$alice") -gt 0 ]] && ! grep -q "^$alice:" "$work/machine-etc/passwd" &&
+    ! grep -q "^$mallory:" "$work/machine-etc/group"
+}
+step "the check's users exist only in its own namespace" only_here
 
 planted_link() {  # the victim, the file a planted link points to: refused, left alone
   local victim=$1 runner=$2
