@@ -169,6 +169,21 @@ std::string RandomName() {
     return name;
 }
 
+// Gives the new file `fd` the permissions `mode`. A file system without Unix permissions (FAT)
+// keeps at most whether a file may be written, and refuses the call or does not have it: that
+// is no failure when the file's write permission is already what `mode` asks for, as it is
+// where the shell's `>` makes the file.
+int SetMode(int fd, mode_t mode) {
+    if (fchmod(fd, mode) == 0) return 0;
+    const int error = errno;
+    struct stat st {};
+    const bool unsupported =
+        error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+    if (unsupported && fstat(fd, &st) == 0 && ((st.st_mode & 0222) != 0) == ((mode & 0222) != 0))
+        return 0;
+    return error;
+}
+
 // A temporary file is locked for as long as this process has it, from before it has a name: one
 // that is not locked was left by a process that ended between giving it its name and moving
 // it into place (`kill -9`), and is removed by the next run that writes in the folder.
@@ -187,7 +202,7 @@ int CreateNamed(int folder, std::string& name) {
         if (fd < 0 && errno == EEXIST) continue;
         if (fd >= 0) {
             Claim(fd);
-            if (fchmod(fd, 0600) != 0) {
+            if (SetMode(fd, 0600) != 0) {
                 const int error = errno;
                 unlinkat(folder, name.c_str(), 0);
                 close(fd);
@@ -303,7 +318,7 @@ int InspectTarget(int folder, const std::string& name, struct stat& old) {
 // name in the folder could meanwhile be another program's link to any file.
 int Adopt(int fd, const struct stat& old) {
     if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)fchown(fd, uid_t(-1), old.st_gid);
-    return fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
+    return SetMode(fd, old.st_mode & 0777);
 }
 
 // Whether `name` belongs to neither the caller nor the owner of `folder`, a sticky folder that
@@ -484,7 +499,7 @@ bool OutputFile::PlaceTemporary() {
     int state = newFile_ ? ENOENT : InspectTarget(folder_, name_, old);
     const auto adopt = [&] {
         const int adopted = state == 0        ? Adopt(fd_, old)
-                            : state == ENOENT ? (fchmod(fd_, g_newFileMode) == 0 ? 0 : errno)
+                            : state == ENOENT ? SetMode(fd_, g_newFileMode)
                                               : state;
         if (adopted) Fail(adopted);
         return adopted == 0;

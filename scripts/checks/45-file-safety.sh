@@ -155,6 +155,32 @@ full_shm() {  # a picture too big for a tiny /dev/shm leaves the old one there w
 }
 step "a failed write in /dev/shm leaves the old picture whole" full_shm
 
+# A FAT file system, as on a USB stick: no Unix permissions to set, and pictures written where
+# the shell's > writes. The kernel's vfat where it has one, else the FUSE one.
+fat=$work/fat
+mkdir "$fat" && truncate -s 16M "$work/fat.img" && mkfs.vfat "$work/fat.img" >/dev/null
+if mount -o loop "$work/fat.img" "$fat" 2>/dev/null; then
+  fat_kind="kernel vfat"
+elif fusefat -o rw+ "$work/fat.img" "$fat" >/dev/null 2>&1; then
+  fat_kind=fusefat
+else
+  fat_kind=
+fi
+fat_written() {  # a new picture, then one replacing it, then a worksheet
+  echo shell >"$fat/shell.txt" || return 1
+  "$r" "${draw[@]}" --png "$fat/p.png" >/dev/null && "$r" --figure line --png "$fat/p.png" &&
+    [[ $(head -c 4 "$fat/p.png" | od -An -c | tr -d ' ') == 211PNG ]] &&
+    { [[ ! -x $work/kurvix-worksheet ]] ||
+      "$r" "${draw[@]}" --style worksheet --svg "$fat/w.svg" --pdf "$fat/w.pdf" >/dev/null; } &&
+    [[ -z $(ls -A "$fat" | grep '^\.k') ]]
+}
+if [[ -n $fat_kind ]]; then
+  step "pictures are written on FAT ($fat_kind) where the shell writes" fat_written
+  umount "$fat" 2>/dev/null || fusermount -u "$fat"
+else
+  echo "skip pictures on FAT: neither vfat nor FUSE can be mounted here"
+fi
+
 echo "45-file-safety: $passed passed, $failed failed"
 [[ -n ${KURVIX_CHECK_COUNTS:-} ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
 [[ $failed -eq 0 ]]
