@@ -12,9 +12,11 @@
 // planted in a shared folder cannot send the picture to a file of the caller's elsewhere.
 // "-", /dev/stdout, /dev/stderr and /dev/fd/N (or /proc/self/fd/N) name a descriptor of this
 // process, which is written itself, in place and without truncating; a closed one is an error.
-// Under /dev, /proc and /sys (but for /dev/shm) no name is created, renamed or replaced: an
-// existing device or pipe is written in place, anything else there is refused. An existing
-// device or pipe elsewhere is written in place as well, unless it is another user's in a
+// Under /dev, /proc and /sys (but for /dev/shm), by the folder's real path, no name is created,
+// renamed or replaced, and no link followed: an existing device or pipe is written in place,
+// anything else there is refused. A link among the folders of the name that sits in a sticky
+// folder everyone may write in is followed only when it is the caller's or the folder owner's. An
+// existing device or pipe elsewhere is written in place as well, unless it is another user's in a
 // sticky folder that everyone may write in (the kernel's rule for pipes there).
 
 #include <optional>
@@ -46,8 +48,12 @@ class OutputFile {
     // set, when Open, any write, the close or the move failed.
     bool Commit(std::string& error);
 
-    // The descriptor of this process that `path` names ("-" and /dev/stdout: 1), if any.
+    // The descriptor of this process that `path` names ("-" and /dev/stdout: 1, however spelt:
+    // /dev//stdout, /dev/./stdout), if any.
     static std::optional<int> DescriptorOf(std::string_view path);
+
+    // An absolute `path` without empty and "." parts, which name the same file; else `path`.
+    static std::string Collapsed(std::string_view path);
 
     // Whether `path` is written in place: a descriptor of the process, a name under /dev, /proc
     // or /sys, or anything there now but a regular file (a device, a pipe, a link, a folder).

@@ -23,6 +23,7 @@
 #include <new>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "tools/output_file.h"
 
@@ -341,12 +342,79 @@ bool UnderSystemFolder(std::string_view path) {
     return path.starts_with("/dev/") || path.starts_with("/proc/") || path.starts_with("/sys/");
 }
 
-bool FolderIsSystemFolder(const std::string& folder) {
-    char* real = realpath(folder.c_str(), nullptr);
-    if (!real) return false;
-    const bool system = UnderSystemFolder(std::string(real) + "/");
-    std::free(real);
-    return system;
+// Whether the folder open as `folder` is one of the system's, by the path it really has.
+bool FolderIsSystemFolder(int folder, const std::string& name) {
+    std::string real(4096, '\0');
+    const std::string self = "/proc/self/fd/" + std::to_string(folder);
+    const ssize_t length = readlink(self.c_str(), real.data(), real.size());
+    if (length <= 0 || std::size_t(length) >= real.size()) {
+        // Without /proc, the folder's path as the system resolves it.
+        char* const resolved = realpath(name.c_str(), nullptr);
+        if (!resolved) return false;
+        real = resolved;
+        std::free(resolved);
+    } else {
+        real.resize(std::size_t(length));
+    }
+    return UnderSystemFolder(real == "/" ? real : real + "/");
+}
+
+// Opens the folder `path` as the system would, following the links among its parts, but not a
+// link in a sticky folder that everyone may write in (such as /tmp) unless it is the caller's or
+// the folder owner's: the kernel's rule for such links, which a system may not apply. -1 with
+// errno set, EXDEV for such a link.
+int OpenFolder(const std::string& path) {
+    std::vector<std::string> parts;  // the parts still to go, the next one last
+    const auto push = [&](const std::string& text) {
+        std::size_t end = text.size();
+        for (std::size_t at = text.size(); at-- > 0;)
+            if (text[at] == '/') {
+                if (at + 1 < end) parts.push_back(text.substr(at + 1, end - at - 1));
+                end = at;
+            }
+        if (end > 0) parts.push_back(text.substr(0, end));
+    };
+    int dir = open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    push(path);
+    const auto fail = [&](int error) {
+        close(dir);
+        errno = error;
+        return -1;
+    };
+    for (int links = 0; !parts.empty();) {
+        const std::string part = std::move(parts.back());
+        parts.pop_back();
+        if (part == ".") continue;
+        struct stat st {};
+        if (fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
+        if (S_ISLNK(st.st_mode)) {
+            struct stat here {};
+            if (++links > 40 || fstat(dir, &here) != 0) return fail(ELOOP);
+            if ((here.st_mode & S_ISVTX) && (here.st_mode & S_IWOTH) && st.st_uid != geteuid() &&
+                st.st_uid != here.st_uid)
+                return fail(EXDEV);
+            std::string target(4096, '\0');
+            const ssize_t length = readlinkat(dir, part.c_str(), target.data(), target.size());
+            if (length < 0) return fail(errno);
+            if (std::size_t(length) >= target.size()) return fail(ENAMETOOLONG);
+            target.resize(std::size_t(length));
+            if (target.starts_with('/')) {
+                const int top = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (top < 0) return fail(errno);
+                close(dir);
+                dir = top;
+            }
+            push(target);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+        const int next = openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return fail(errno);
+        close(dir);
+        dir = next;
+    }
+    return dir;
 }
 
 }  // namespace
@@ -397,11 +465,17 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
                                                           : path.substr(0, slash);
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name_.empty() || name_ == "." || name_ == "..") return Refuse(error, std::strerror(EISDIR));
-    folder_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    folder_ = OpenFolder(folder);
+    if (folder_ < 0 && errno == EXDEV)
+        return Refuse(error, "a folder of its name is another user's link in a shared folder");
     if (folder_ < 0) return Refuse(error, std::strerror(errno));
 
-    if (UnderSystemFolder(path) || FolderIsSystemFolder(folder)) {
-        fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (FolderIsSystemFolder(folder_, folder)) {
+        // Whatever the spelling: a link there, such as another user's in /dev/shm, is not
+        // followed.
+        fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0 && errno == ELOOP)
+            return Refuse(error, "it is a symbolic link; name the file it points to");
         if (fd_ < 0) return Refuse(error, std::strerror(errno));
         ownsFd_ = true;
         struct stat st {};
@@ -619,7 +693,7 @@ void OutputFile::Discard() {
 }
 
 bool OutputFile::WrittenInPlace(const std::string& path) {
-    if (DescriptorOf(path) || UnderSystemFolder(path)) return true;
+    if (DescriptorOf(path) || UnderSystemFolder(Collapsed(path))) return true;
     struct stat st {};
     // A folder on the way that is a link into /dev shows its device here too.
     return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);

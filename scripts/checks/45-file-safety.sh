@@ -155,6 +155,45 @@ full_shm() {  # a picture too big for a tiny /dev/shm leaves the old one there w
 }
 step "a failed write in /dev/shm leaves the old picture whole" full_shm
 
+system_spelling() {  # mallory's link in /dev/shm to root's pipe, named as /dev//shm/...
+  local spelling=$1 fifo=$work/root-pipe got=$work/root-got
+  rm -f "$fifo" "$got"; mkfifo -m 0600 "$fifo"
+  cat "$fifo" >"$got" &
+  local reader=$!
+  in_namespace "mkdir -m 1777 /dev/shm && setpriv --reuid=$mallory --regid=$mallory --clear-groups \
+      ln -s '$fifo' /dev/shm/kvx-l &&
+    '$r' ${draw[*]} --png '$spelling' >/dev/null 2>&1; status=\$?
+    [ \$status -eq 1 ] && [ -L /dev/shm/kvx-l ]"
+  local held=$?
+  dd if=/dev/null of="$fifo" oflag=nonblock status=none 2>/dev/null
+  wait "$reader"
+  [[ $held -eq 0 && ! -s $got ]]
+}
+for spelling in /dev//shm/kvx-l /dev/./shm/kvx-l //dev/shm/kvx-l; do
+  step "another user's link in /dev/shm is refused as $spelling" system_spelling "$spelling"
+done
+
+folder_link() {  # folder_link WHO OWNER EXPECTED: WHO writes through OWNER's folder link in /tmp
+  local who=$1 owner=$2 expected=$3 target=$work/target-$1-$2
+  rm -rf "$target" "$work/shared/plots"
+  mkdir -m 0700 "$target" && chown "$who:$who" "$target"
+  as "$owner" ln -s "$target" "$work/shared/plots"
+  if [[ $who == root ]]; then "$r" "${draw[@]}" --png "$work/shared/plots/plot.png"
+  else as "$who" "$r" "${draw[@]}" --png "$work/shared/plots/plot.png"; fi >/dev/null 2>&1
+  local status=$?
+  if [[ $expected == refused ]]; then
+    [[ $status -eq 1 && ! -e $target/plot.png ]]
+  else
+    [[ $status -eq 0 && -s $target/plot.png ]]
+  fi
+}
+step "another user's folder link in a shared folder is not followed (root)" \
+  folder_link root "$mallory" refused
+step "another user's folder link in a shared folder is not followed (alice)" \
+  folder_link "$alice" "$mallory" refused
+step "the caller's own folder link in a shared folder is followed" folder_link "$alice" "$alice" written
+step "root's folder link in a shared folder is followed by root" folder_link root root written
+
 # A FAT file system, as on a USB stick: no Unix permissions to set, and pictures written where
 # the shell's > writes. The kernel's vfat where it has one, else the FUSE one.
 fat=$work/fat

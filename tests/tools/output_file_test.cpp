@@ -353,6 +353,34 @@ TEST_F(OutputFileTest, ASignalRemovesEveryNamedTemporaryFile) {
     EXPECT_EQ(Entries(), 0u);
 }
 
+// A name under /dev is taken by the folder it really is, however it is spelt: a link in
+// /dev/shm, where anyone may make one, is refused as a link, not followed as one in /dev would
+// be to the pipe it points to; the descriptor names are known in any spelling.
+TEST_F(OutputFileTest, EverySpellingOfASystemNameIsTakenForWhatItIs) {
+    if (access("/dev/shm", W_OK) != 0) GTEST_SKIP() << "no /dev/shm to write in";
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string link = "kurvix_output_file_test_" + std::to_string(getpid());
+    fs::create_symlink(fifo, "/dev/shm/" + link);
+    for (const std::string& spelling :
+         {"/dev/shm/" + link, "/dev//shm/" + link, "/dev/./shm/" + link, "//dev/shm//" + link}) {
+        OutputFile file;
+        std::string error;
+        EXPECT_FALSE(file.Open(spelling, error)) << spelling;
+        EXPECT_NE(error.find("symbolic link"), std::string::npos) << spelling << ": " << error;
+    }
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0) << "nothing reached the pipe";
+    close(reader);
+    fs::remove("/dev/shm/" + link);
+    for (const char* spelling :
+         {"/dev//stdout", "/dev/./stdout", "//dev/fd//2", "/proc//self/fd/2"})
+        EXPECT_TRUE(OutputFile::DescriptorOf(spelling)) << spelling;
+    EXPECT_FALSE(OutputFile::DescriptorOf("/dev/stdout/"));
+}
+
 TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
     OutputFile file;
     std::string error;
