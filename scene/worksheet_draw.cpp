@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <utility>
 
 namespace kurvix {
 namespace {
@@ -32,6 +34,9 @@ constexpr const char* kFont = "Serif";
 constexpr double kSetSize = 10;
 constexpr const char* kNumberFont = kFont;   // the axis and root numbers
 constexpr const char* kFormulaFont = kFont;  // the caption and the axis names
+
+// The first text of the drawings of this thread that the fonts had no glyphs for.
+thread_local std::string g_undrawn;
 
 struct Rgb {
     double r, g, b;
@@ -111,6 +116,8 @@ class Painter {
         cairo_move_to(cr_, 0, 0);
         pango_cairo_show_layout(cr_, text.layout.get());
         cairo_restore(cr_);
+        if (pango_layout_get_unknown_glyphs_count(text.layout.get()) > 0 && g_undrawn.empty())
+            g_undrawn = pango_layout_get_text(text.layout.get());
         if (texts_)
             texts_->push_back({pango_layout_get_text(text.layout.get()), x,
                                y + Measure(text).baseline, size, italic});
@@ -330,6 +337,10 @@ void RootNumbers(Painter& painter, const WorksheetPage& page, const WorksheetFig
 }
 
 }  // namespace
+
+std::string TakeUndrawnText() {
+    return std::exchange(g_undrawn, {});
+}
 
 double CaptionWidth(const WorksheetFigure& figure) {
     Painter measure(nullptr, nullptr);

@@ -19,6 +19,10 @@ struct PlacedText {
     bool italic = false;
 };
 
+// The first text drawn on this thread since the last call that the fonts had no glyphs for
+// (shown as boxes), or empty; and forgets it.
+std::string TakeUndrawnText();
+
 // How wide the figure's caption is set, in points.
 double CaptionWidth(const WorksheetFigure& figure);
 

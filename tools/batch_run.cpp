@@ -30,20 +30,30 @@
 namespace kurvix {
 namespace {
 
-enum class Read { kLine, kTooLong, kEnd, kEndOfBatch };
+enum class Read { kLine, kTooLong, kEndless, kEnd, kEndOfBatch };
+
+// How far beyond kMaxBatchLine a line is read for its end; one that has none by then (such as
+// all of /dev/zero) ends the batch.
+constexpr std::size_t kMaxSkippedLine = 15 * kMaxBatchLine;
 
 // One line of the input, without its newline. A line beyond kMaxBatchLine is read to its end
-// but not kept. A `framed` batch's lines come escaped, and one ends it.
+// but not kept, up to kMaxSkippedLine more. A `framed` batch's lines come escaped, and one ends
+// it.
 Read ReadLine(std::FILE* in, std::string& line, bool framed) {
     line.clear();
     bool any = false, tooLong = false;
+    std::size_t skipped = 0;
     int c;
     while ((c = std::getc(in)) != EOF && c != '\n') {
         any = true;
-        if (line.size() < kMaxBatchLine)
+        if (line.size() < kMaxBatchLine) {
             line += char(c);
-        else
+        } else if (++skipped > kMaxSkippedLine) {
+            line = std::string();
+            return Read::kEndless;
+        } else {
             tooLong = true;
+        }
     }
     // Nothing of a line that reading failed in is taken for a scene.
     if (c == EOF && (!any || std::ferror(in))) return Read::kEnd;
@@ -143,6 +153,10 @@ Scene Parse(Read read, const std::string& line, long number, const WorksheetLine
     try {
         const auto words = read == Read::kLine ? SplitSceneLine(line, scene.error) : std::nullopt;
         if (read == Read::kTooLong) scene.error = "longer than 1 MiB, the most a batch line may be";
+        if (read == Read::kEndless)
+            scene.error =
+                "longer than 1 MiB, the most a batch line may be, and no end of it in 16 MiB: the "
+                "rest of the batch is not read";
         if (words) scene.options = ParseRenderOptions(*words, scene.error, /*inBatch=*/true);
         if (scene.options && scene.options->style == RenderStyle::Worksheet &&
             (worksheets.render || worksheets.handOver)) {
@@ -432,9 +446,11 @@ class ParallelBatch {
                         jobs_ = workers_ + 1;  // the threads there are do the work
                     }
                 }
+                if (read == Read::kEndless) ended_ = true;  // no more of the batch to come
                 lock.unlock();
                 if (drawn) forDrawing_.notify_one();
                 forWriting_.notify_one();
+                if (read == Read::kEndless) break;
             }
             if (std::ferror(in_)) failure = errno ? errno : EIO;
         } catch (const std::bad_alloc&) {
@@ -580,6 +596,10 @@ int RunSerially(Finisher& finish, long firstLine, int& readFailure) {
         Draw(scene);
         status = std::max(status, finish(scene));
         if (finish.handedOver) return status;
+        if (read == Read::kEndless) {
+            finish.ended = true;  // no more of the batch to come
+            break;
+        }
         // Each scene's answer is out before the next line is read, for a program that sends
         // one line and waits for it.
         std::fflush(finish.out);

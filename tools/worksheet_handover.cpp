@@ -66,7 +66,8 @@ std::string WorksheetProgram() {
         self.resize(std::size_t(length));
         const std::string folder = self.substr(0, self.rfind('/') + 1);
         const std::string beside = folder + "kurvix-worksheet";
-        if (access(beside.c_str(), X_OK) == 0) return beside;
+        // One there is the one meant, even when it cannot be run: the message names it.
+        if (access(beside.c_str(), F_OK) == 0) return beside;
         return folder + KURVIX_WORKSHEET_FROM_BIN;
     }
 #endif

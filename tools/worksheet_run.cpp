@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scene/render_scene.h"
+#include "scene/worksheet_draw.h"
 #include "scene/worksheet_figure.h"
 #include "scene/worksheet_output.h"
 #include "tools/output_file.h"
@@ -15,7 +16,21 @@ struct WorksheetRun::Book {
     long firstLine = 0;
     OutputFile file;
     std::unique_ptr<WorksheetPdf> pdf;
+    bool undrawn = false;  // a page holds text the fonts cannot draw: the PDF is not written
 };
+
+namespace {
+
+// Why a worksheet just drawn is not written: a text of it that the fonts cannot draw (it
+// would show as boxes); empty when there is none.
+std::string UndrawnText() {
+    const std::string text = TakeUndrawnText();
+    if (text.empty()) return {};
+    return "the fonts cannot draw the worksheet's text '" + text +
+           "': no font with its characters was found; nothing is written";
+}
+
+}  // namespace
 
 WorksheetRun::WorksheetRun() = default;
 WorksheetRun::~WorksheetRun() = default;
@@ -60,6 +75,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
         // A failure of the drawing itself leaves nothing behind: the file is not committed.
         if (report(draw([&](std::string_view bytes) { file.Write(bytes); }), kRenderWriteFailed))
             return;
+        if (report(UndrawnText(), kRenderNoFigure)) return;
         if (!file.Commit(error)) report(error, kRenderWriteFailed);
     };
     if (options.pngPath)
@@ -88,11 +104,13 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
             book = books_.back().get();
         }
         book->pdf->AddPage(figure, size);
+        if (report(UndrawnText(), kRenderNoFigure)) book->undrawn = true;
     }
     return status;
 }
 
 int WorksheetRun::Commit(Book& book, const FailSink& fail) {
+    if (book.undrawn) return kRenderNoFigure;  // reported with its page, left as it was
     std::string error = book.pdf->Finish();
     if (error.empty() && book.file.Commit(error)) return kRenderOk;
     fail(book.firstLine, error);  // a PDF that failed is left as it was

@@ -278,5 +278,52 @@ TEST_F(WorksheetProcess, AClosedDescriptorStaysClosedForTheWorksheetProgram) {
     }
 }
 
+// A worksheet whose text no font can draw (it would show boxes) is not written, whichever kind
+// of picture, and has the exit status of a worksheet not drawn.
+TEST_F(WorksheetProcess, TextThatTheFontsCannotDrawIsNotWritten) {
+    std::ofstream(dir_ / "no-fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const std::string fonts = "FONTCONFIG_FILE='" + (dir_ / "no-fonts.conf").string() + "' ";
+    EXPECT_EQ(Shell(fonts + KURVIX_RENDER + " " + kSheet + " --png w.png --svg w.svg --pdf w.pdf" +
+                    " >/dev/null"),
+              3);
+    EXPECT_NE(Errors().find("the fonts cannot draw the worksheet's text"), std::string::npos)
+        << Errors();
+    std::ofstream(dir_ / "batch.txt") << PdfLine(1) << PdfLine(2);
+    EXPECT_EQ(Shell(fonts + KURVIX_RENDER + " --batch batch.txt >/dev/null"), 3) << Errors();
+    std::vector<std::string> left = Left();
+    std::erase_if(left, [](const std::string& name) {
+        return name == "no-fonts.conf" || name == "batch.txt";
+    });
+    EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// A worksheet program beside kurvix-render that cannot be run is the one named.
+TEST_F(WorksheetProcess, AWorksheetProgramThatCannotRunIsNamed) {
+    fs::copy_file(KURVIX_RENDER, dir_ / "kurvix-render");
+    std::ofstream(dir_ / "kurvix-worksheet") << "not a program\n";
+    fs::permissions(dir_ / "kurvix-worksheet", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Shell(std::string("./kurvix-render ") + kSheet + " --png w.png"), 1);
+    EXPECT_NE(Errors().find("cannot run " + (dir_ / "kurvix-worksheet").string() +
+                            " for the worksheet: " + std::strerror(EACCES)),
+              std::string::npos)
+        << Errors();
+}
+
+// A --unit too large for any page is refused with its size, not an overflowed one, and nothing
+// is drawn.
+TEST_F(WorksheetProcess, AHugeUnitIsRefusedWithoutOverflow) {
+    for (const char* unit : {"10000000000000000cm", "1000000000000000000000000000000cm"})
+        for (const char* picture : {"--png w.png", "--pdf w.pdf"}) {
+            EXPECT_EQ(Shell(std::string(KURVIX_RENDER) + " " + kSheet + " --unit " + unit + " " +
+                            picture + " >/dev/null"),
+                      2)
+                << unit << " " << picture;
+            EXPECT_NE(Errors().find("the worksheet would be >999999999999999x>999999999999999 "),
+                      std::string::npos)
+                << Errors();
+            EXPECT_FALSE(fs::exists(dir_ / "w.png") || fs::exists(dir_ / "w.pdf"));
+        }
+}
+
 }  // namespace
 }  // namespace kurvix

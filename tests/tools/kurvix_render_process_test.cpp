@@ -1,11 +1,12 @@
-// kurvix-render killed at any moment of a batch that replaces files: what it leaves behind is
-// gone once the folder is written again.
+// kurvix-render as a process: killed at any moment of a batch that replaces files, what it leaves
+// behind is gone once the folder is written again; a batch that never ends a line stops.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,28 @@ TEST(KilledBatch, LeavesNoTemporaryFileOnceTheFolderIsWrittenAgain) {
     EXPECT_EQ(std::system(again.c_str()), 0);
     EXPECT_EQ(Temporaries(dir), 0);
     fs::remove_all(dir);
+}
+
+// A line without end, such as all of /dev/zero, is not read for ever: the batch stops, with the
+// line reported, after the lines before it have run.
+TEST(EndlessBatchLine, StopsTheBatch) {
+    const std::string command =
+        std::string(
+            "(echo '--figure parabola --field 1 --field -3 --field 2'; cat /dev/zero) | "
+            "timeout 60 ") +
+        KURVIX_RENDER + " --batch - 2>&1";
+    FILE* const pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(out,
+              "1: INFO:\n1: INFO:root 1: 1.00000000\n1: INFO:root 2: 2.00000000\n"
+              "kurvix-render: line 2: longer than 1 MiB, the most a batch line may be, and no end "
+              "of it in 16 MiB: the rest of the batch is not read\n");
 }
 
 }  // namespace
