@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kurvix {
 
@@ -35,6 +37,12 @@ class OutputFile {
 
     // False, with `error` set to a one-line message, when nothing can be written there.
     bool Open(const std::string& path, std::string& error);
+
+    // As Open, but a file to be replaced or made then holds no descriptor until Commit: its
+    // bytes wait in a file of the process's own, so that any number of such files (the PDFs of
+    // a batch) may be open at once. A name written in place (a descriptor, a device, a pipe) is
+    // opened as by Open.
+    bool OpenDeferred(const std::string& path, std::string& error);
 
     // Appends to the file; a failure is kept for Commit to report.
     void Write(std::string_view data);
@@ -89,6 +97,11 @@ class OutputFile {
     bool temporaryFd_ = false;  // whether fd_ is a temporary file to be moved into place
     bool newFile_ = false;      // whether nothing was at the target when it was opened
     int failure_ = 0;
+    // Whether the file is opened only at Commit, and its bytes till then: pieces of the
+    // process's holding file (a place, a size) or, at -1, of `heldBytes_`, in order.
+    bool deferred_ = false;
+    std::vector<std::pair<long long, std::size_t>> heldPieces_;
+    std::string heldBytes_;
     std::string failureText_;  // said in place of failure_'s text, where that would mislead
 };
 

@@ -11,6 +11,7 @@
 #include <sys/random.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -417,7 +418,77 @@ int OpenFolder(const std::string& path) {
     return dir;
 }
 
+// The bytes of the files that are opened only when committed, in one unnamed file of the
+// process's own in the temporary folder, so that they take no descriptor each.
+class HoldingFile {
+  public:
+    static HoldingFile& Get() {
+        static HoldingFile holding;
+        return holding;
+    }
+    // Appends `data`; its place, or -1 where there is no holding file or it is full.
+    long long Append(std::string_view data) {
+        std::lock_guard lock(mutex_);
+        if (fd_ == -2) fd_ = Make();
+        if (fd_ < 0) return -1;
+        const long long at = end_;
+        for (std::size_t done = 0; done < data.size();) {
+            const ssize_t n = pwrite(fd_, data.data() + done, data.size() - done, off_t(at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return -1;  // what was written there is written over next time
+            done += std::size_t(n);
+        }
+        end_ += (long long)data.size();
+        return at;
+    }
+    // Reads `size` bytes from `at` into `into`; false on failure, with errno set.
+    bool Read(long long at, std::size_t size, char* into) const {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = pread(fd_, into + done, size - done, off_t(at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                return false;
+            }
+            done += std::size_t(n);
+        }
+        return true;
+    }
+    // Gives the space back to the file system, where it can.
+    void Release(long long at, std::size_t size) const {
+        if (fd_ >= 0)
+            (void)fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(at),
+                            off_t(size));
+    }
+
+  private:
+    static int Make() {
+        const char* folder = std::getenv("TMPDIR");
+        if (!folder || !*folder) folder = "/tmp";
+#ifdef O_TMPFILE
+        const int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+#endif
+        std::FILE* const file = std::tmpfile();  // kept open, unnamed, for the process
+        return file ? fileno(file) : -1;
+    }
+
+    std::mutex mutex_;
+    int fd_ = -2;  // not yet made
+    long long end_ = 0;
+};
+
 }  // namespace
+
+bool OutputFile::OpenDeferred(const std::string& path, std::string& error) {
+    // Opened as for writing, so that what would fail then fails now, with this line.
+    if (!Open(path, error)) return false;
+    if (!temporaryFd_) return true;  // written in place
+    Discard();
+    path_ = path;
+    deferred_ = true;
+    return true;
+}
 
 void OutputFile::GuardStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -539,6 +610,20 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
 }
 
 void OutputFile::Write(std::string_view data) {
+    if (deferred_) {
+        if (failure_ || data.empty()) return;
+        const long long at = HoldingFile::Get().Append(data);
+        try {
+            if (at < 0) heldBytes_ += data;
+            if (!heldPieces_.empty() && at < 0 && heldPieces_.back().first < 0)
+                heldPieces_.back().second += data.size();
+            else
+                heldPieces_.emplace_back(at, data.size());
+        } catch (const std::bad_alloc&) {
+            Fail(ENOMEM);
+        }
+        return;
+    }
     if (fd_ < 0 || failure_) return;
     // Allocating the blocks before writing spares the file system from allocating them when
     // the file is renamed over an existing one, which it would otherwise do at once, waiting
@@ -582,7 +667,9 @@ bool OutputFile::PlaceTemporary() {
     // The data is flushed through a second descriptor before the file has its name, for a file
     // system that reports a failure only when a descriptor is closed.
     const int flush = dup(fd_);
-    if (flush < 0 || close(flush) != 0) {
+    if (flush >= 0 ? close(flush) != 0
+                   : (errno != EMFILE && errno != ENFILE) || fdatasync(fd_) != 0) {
+        // With no descriptor to spare, the data is synced instead, which reports as much.
         Fail(errno);
         return false;
     }
@@ -657,6 +744,45 @@ bool OutputFile::ClosePlaced() {
 }
 
 bool OutputFile::Commit(std::string& error) {
+    if (deferred_) {
+        // Opened now, and given the bytes held for it.
+        deferred_ = false;
+        const auto pieces = std::move(heldPieces_);
+        const std::string bytes = std::move(heldBytes_);
+        const int failure = failure_;
+        const auto release = [&] {
+            for (const auto& [at, size] : pieces)
+                if (at >= 0) HoldingFile::Get().Release(at, size);
+        };
+        if (failure || !Open(path_, error)) {
+            if (failure) {
+                error = Message(failure);
+                Discard();
+            }
+            release();
+            return false;
+        }
+        std::size_t inMemory = 0;
+        std::string buffer;
+        for (const auto& [at, size] : pieces) {
+            if (at < 0) {
+                Write(std::string_view(bytes).substr(inMemory, size));
+                inMemory += size;
+                continue;
+            }
+            for (std::size_t done = 0; done < size && !failure_;) {
+                const std::size_t piece = std::min<std::size_t>(size - done, 1 << 16);
+                buffer.resize(piece);
+                if (!HoldingFile::Get().Read(at + (long long)done, piece, buffer.data())) {
+                    Fail(errno);
+                    break;
+                }
+                Write(buffer);
+                done += piece;
+            }
+        }
+        release();
+    }
     if (fd_ < 0) {
         error = Message(failure_ ? failure_ : EBADF);
         Discard();
@@ -677,6 +803,13 @@ bool OutputFile::Commit(std::string& error) {
 }
 
 void OutputFile::Discard() {
+    if (deferred_) {
+        for (const auto& [at, size] : heldPieces_)
+            if (at >= 0) HoldingFile::Get().Release(at, size);
+        heldPieces_.clear();
+        heldBytes_.clear();
+        deferred_ = false;
+    }
     if (fd_ >= 0 && ownsFd_) close(fd_);
     fd_ = -1;
     ownsFd_ = temporaryFd_ = newFile_ = false;

@@ -136,6 +136,10 @@ void OutputFile::Discard() {
 
 void OutputFile::GuardStandardDescriptors() {}
 
+bool OutputFile::OpenDeferred(const std::string& path, std::string& error) {
+    return Open(path, error);
+}
+
 bool OutputFile::ClosedAtStart(int) {
     return false;
 }

@@ -91,7 +91,8 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
         if (!book) {
             auto fresh = std::make_unique<Book>();
             std::string error;
-            if (!fresh->file.Open(*options.pdfPath, error)) {
+            // Its pages wait without a descriptor: a batch may make any number of PDFs.
+            if (!fresh->file.OpenDeferred(*options.pdfPath, error)) {
                 report(error, kRenderWriteFailed);
                 return status;
             }

@@ -381,6 +381,36 @@ TEST_F(OutputFileTest, EverySpellingOfASystemNameIsTakenForWhatItIs) {
     EXPECT_FALSE(OutputFile::DescriptorOf("/dev/stdout/"));
 }
 
+// A deferred file is checked when opened but holds no descriptor until it is committed: any
+// number of them may wait at once, and one abandoned leaves nothing.
+TEST_F(OutputFileTest, DeferredFilesHoldNoDescriptorUntilCommitted) {
+    const auto descriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    Put(dir_ / "p0.pdf", "old");
+    std::vector<OutputFile> files(100);
+    std::string error;
+    ASSERT_TRUE(files[0].OpenDeferred(dir_ / "p0.pdf", error)) << error;
+    files[0].Write("first ");  // the holding file is made
+    const auto before = descriptors();
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        ASSERT_TRUE(files[i].OpenDeferred(dir_ / ("p" + std::to_string(i) + ".pdf"), error))
+            << error;
+        files[i].Write("page of " + std::to_string(i));
+    }
+    EXPECT_EQ(descriptors(), before);
+    files[0].Write("second");
+    EXPECT_EQ(Contents(dir_ / "p0.pdf"), "old");
+    ASSERT_TRUE(files[0].Commit(error)) << error;
+    EXPECT_EQ(Contents(dir_ / "p0.pdf"), "first second");
+    ASSERT_TRUE(files[7].Commit(error)) << error;
+    EXPECT_EQ(Contents(dir_ / "p7.pdf"), "page of 7");
+    files.clear();  // abandoned
+    EXPECT_EQ(Entries(), 2u);
+    OutputFile missing;
+    EXPECT_FALSE(missing.OpenDeferred(dir_ / "no" / "p.pdf", error)) << "checked when opened";
+}
+
 TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
     OutputFile file;
     std::string error;

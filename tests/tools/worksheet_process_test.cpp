@@ -325,5 +325,23 @@ TEST_F(WorksheetProcess, AHugeUnitIsRefusedWithoutOverflow) {
         }
 }
 
+// The PDFs of a batch take no descriptor each while their pages wait: far more of them than the
+// process may have descriptors are written, and the pictures of the lines after them too.
+TEST_F(WorksheetProcess, AnyNumberOfPdfsFitInFewDescriptors) {
+    std::ofstream batch(dir_ / "batch.txt");
+    for (int i = 1; i <= 200; ++i)
+        batch << kSheet << " --pdf b" << i << ".pdf\n" << kSheet << " --pdf b1.pdf\n";
+    batch << "--figure line --png last.png\n";
+    batch.close();
+    EXPECT_EQ(
+        Shell(std::string("ulimit -n 32 && ") + KURVIX_RENDER + " --batch batch.txt >/dev/null"), 0)
+        << Errors();
+    for (int i = 1; i <= 200; ++i)
+        EXPECT_TRUE(Contents(dir_ / ("b" + std::to_string(i) + ".pdf")).starts_with("%PDF-")) << i;
+    EXPECT_TRUE(Contents(dir_ / "last.png").starts_with("\x89PNG"));
+    Shell("pdfinfo b1.pdf | sed -n 's/^Pages: *//p' >pages");
+    EXPECT_EQ(Contents(dir_ / "pages"), "201\n");
+}
+
 }  // namespace
 }  // namespace kurvix
