@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kurvix {
@@ -54,6 +55,46 @@ TEST(KilledBatch, LeavesNoTemporaryFileOnceTheFolderIsWrittenAgain) {
     EXPECT_EQ(Temporaries(dir), 0);
     fs::remove_all(dir);
 }
+
+#if !KURVIX_UNDER_SANITIZER  // whose allocator takes more address space than the limits leave
+// Under a limit on the address space, threads that would take the memory the scenes need are
+// not started, and reading waits for memory the other threads hold: what the batch prints and
+// writes is what one thread gives.
+TEST(BatchUnderAMemoryLimit, PrintsAndWritesWhatOneThreadDoes) {
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("kurvix_memory_batch_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream batch(dir / "batch.txt");
+        for (int i = 1; i <= 300; ++i)
+            batch << "--figure parabola --field 1 --field -" << i << " --field 2 --png p" << i % 20
+                  << ".png\n";
+    }
+    const auto run = [&](const char* limit, int jobs) {
+        const std::string command = "cd '" + dir.string() + "' && (ulimit -v " + limit + "; " +
+                                    KURVIX_RENDER + " --batch batch.txt --jobs " +
+                                    std::to_string(jobs) + " >out 2>&1; echo $? >status)";
+        std::system(command.c_str());
+        std::ifstream in(dir / "out");
+        std::ifstream status(dir / "status");
+        std::string text{std::istreambuf_iterator<char>(status), {}};
+        text += "\n" + std::string{std::istreambuf_iterator<char>(in), {}};
+        for (int i = 0; i < 20; ++i) {
+            std::ifstream png(dir / ("p" + std::to_string(i) + ".png"), std::ios::binary);
+            text += std::string{std::istreambuf_iterator<char>(png), {}};
+        }
+        return text;
+    };
+    for (const char* limit : {"16000", "20000", "30000", "40000"}) {
+        const std::string one = run(limit, 1);
+        if (!one.starts_with("0\n")) continue;  // too little for one thread too
+        const std::string many = run(limit, 15);
+        EXPECT_TRUE(many == one) << "ulimit -v " << limit << ":\n" << many.substr(0, 400);
+    }
+    fs::remove_all(dir);
+}
+#endif
 
 // A line without end, such as all of /dev/zero, is not read for ever: the batch stops, with the
 // line reported, after the lines before it have run.
