@@ -469,7 +469,7 @@ class HoldingFile {
         const int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0) return fd;
 #endif
-        std::FILE* const file = std::tmpfile();  // kept open, unnamed, for the process
+        static std::FILE* const file = std::tmpfile();  // kept open, unnamed, for the process
         return file ? fileno(file) : -1;
     }
 
