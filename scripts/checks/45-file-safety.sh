@@ -43,8 +43,9 @@ mkdir "$work/etc" "$work/machine-etc" &&
   mount -t tmpfs -o mode=0755 kurvix-etc "$work/etc" &&
   cp -a /etc/. "$work/etc/" && mount --bind "$work/etc" /etc || exit 1
 alice=kurvix_alice mallory=kurvix_mallory
+# Not in the machine's lastlog and faillog either (--no-log-init).
 for user in "$alice" "$mallory"; do
-  useradd --no-create-home --user-group --shell /usr/sbin/nologin "$user" || exit 1
+  useradd --no-create-home --no-log-init --user-group --shell /usr/sbin/nologin "$user" || exit 1
 done
 chmod 0755 "$work"
 # The program where every user may run it.
