@@ -212,7 +212,7 @@ fat_written() {  # a new picture, then one replacing it, then a worksheet
     [[ $(head -c 4 "$fat/p.png" | od -An -c | tr -d ' ') == 211PNG ]] &&
     { [[ ! -x $work/kurvix-worksheet ]] ||
       "$r" "${draw[@]}" --style worksheet --svg "$fat/w.svg" --pdf "$fat/w.pdf" >/dev/null; } &&
-    [[ -z $(ls -A "$fat" | grep '^\.k') ]]
+    ! compgen -G "$fat/.k*" >/dev/null
 }
 if [[ -n $fat_kind ]]; then
   step "pictures are written on FAT ($fat_kind) where the shell writes" fat_written
