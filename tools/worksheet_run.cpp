@@ -27,7 +27,7 @@ std::string UndrawnText() {
     const std::string text = TakeUndrawnText();
     if (text.empty()) return {};
     return "the fonts cannot draw the worksheet's text '" + text +
-           "': no font with its characters was found; nothing is written";
+           "': no font draws every one of its characters; nothing is written";
 }
 
 }  // namespace

@@ -195,6 +195,21 @@ step "another user's folder link in a shared folder is not followed (alice)" \
 step "the caller's own folder link in a shared folder is followed" folder_link "$alice" "$alice" written
 step "root's folder link in a shared folder is followed by root" folder_link root root written
 
+damaged_font() {  # the worksheet font with a third of it zeroed: its minus sign draws nothing
+  local font=/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf out=$work/damaged
+  [[ -x $work/kurvix-worksheet && -f $font ]] || return 0
+  rm -rf "$out"; mkdir "$out"
+  local size; size=$(stat -c %s "$font")
+  cp "$font" "$work/damaged.ttf" &&
+    dd if=/dev/zero of="$work/damaged.ttf" bs=64k seek=$((size / 3)) count=$((size / 3)) \
+      oflag=seek_bytes iflag=count_bytes conv=notrunc status=none || return 1
+  unshare --mount --propagation private sh -c "mount --bind '$work/damaged.ttf' '$font' &&
+    '$r' ${draw[*]} --style worksheet --png '$out/w.png' --svg '$out/w.svg' --pdf '$out/w.pdf'" \
+    >/dev/null 2>&1
+  [[ $? -eq 3 && -z $(find "$out" -mindepth 1) ]]
+}
+step "a worksheet whose text a damaged font cannot draw fails, with no file" damaged_font
+
 # A FAT file system, as on a USB stick: no Unix permissions to set, and pictures written where
 # the shell's > writes. The kernel's vfat where it has one, else the FUSE one.
 fat=$work/fat
