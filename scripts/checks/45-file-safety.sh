@@ -15,7 +15,7 @@ fi
 [[ -x $render ]] || { echo "no program $render"; exit 1; }
 
 if [[ -z ${KURVIX_SAFETY_WORK:-} ]]; then
-  "$root/scripts/install-deps.sh" packages passwd util-linux fusefat dosfstools >/dev/null ||
+  "$root/scripts/install-deps.sh" packages passwd util-linux fusefat dosfstools bindfs >/dev/null ||
     exit 1
   users() { sha256sum /etc/passwd /etc/group /etc/shadow /etc/gshadow 2>/dev/null; }
   before=$(users)
@@ -209,6 +209,33 @@ damaged_font() {  # the worksheet font with a third of it zeroed: its minus sign
   [[ $? -eq 3 && -z $(find "$out" -mindepth 1) ]]
 }
 step "a worksheet whose text a damaged font cannot draw fails, with no file" damaged_font
+
+# A FUSE file system without unnamed files (bindfs): the worksheet program ended by SIGTERM in the
+# middle of a batch of 40 PDFs and pictures leaves no temporary file and no PDF, and is reported.
+bind_term() {
+  local src=$work/bind-src dst=$work/bind
+  mkdir -p "$src" "$dst" && bindfs "$src" "$dst" || return 1
+  local i batch=$work/bind-batch.txt
+  for i in $(seq 1 40); do
+    echo "${draw[*]} --style worksheet --pdf $dst/b$i.pdf"
+    echo "${draw[*]} --style worksheet --png $dst/w$i.png"
+  done >"$batch"
+  "$r" --batch "$batch" >"$work/bind-out" 2>"$work/bind-err" &
+  local render=$! child='' tries=0
+  until [[ $(grep -c INFO:root "$work/bind-out" 2>/dev/null) -ge 20 ]] || ((++tries > 500)); do
+    sleep 0.01
+  done
+  read -r child _ <"/proc/$render/task/$render/children"
+  [[ -n $child ]] && kill -TERM "$child"
+  wait "$render"
+  local status=$?
+  local left; left=$(find "$dst" -name '.k*' -o -name '*.pdf' | wc -l)
+  umount "$dst" 2>/dev/null || fusermount -u "$dst"
+  [[ -n $child && $status -eq 1 && $left -eq 0 ]] && grep -q "ended by signal 15" "$work/bind-err"
+}
+if command -v bindfs >/dev/null && [[ -c /dev/fuse && -x $work/kurvix-worksheet ]]; then
+  step "the worksheet program ended on bindfs leaves no temporary file and is reported" bind_term
+fi
 
 # A FAT file system, as on a USB stick: no Unix permissions to set, and pictures written where
 # the shell's > writes. The kernel's vfat where it has one, else the FUSE one.
