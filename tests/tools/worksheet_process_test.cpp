@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -278,21 +279,32 @@ TEST_F(WorksheetProcess, AClosedDescriptorStaysClosedForTheWorksheetProgram) {
     }
 }
 
-// A worksheet whose text no font can draw (it would show boxes) is not written, whichever kind
-// of picture, and has the exit status of a worksheet not drawn.
+// A worksheet whose text the fonts cannot draw is not written, whichever kind of picture, and
+// has the exit status of a worksheet not drawn: here the worksheet font with a third of it
+// zeroed, in a mount namespace of the test's own, so that some characters draw nothing.
 TEST_F(WorksheetProcess, TextThatTheFontsCannotDrawIsNotWritten) {
-    std::ofstream(dir_ / "no-fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-    const std::string fonts = "FONTCONFIG_FILE='" + (dir_ / "no-fonts.conf").string() + "' ";
-    EXPECT_EQ(Shell(fonts + KURVIX_RENDER + " " + kSheet + " --png w.png --svg w.svg --pdf w.pdf" +
-                    " >/dev/null"),
-              3);
+    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    ASSERT_TRUE(fs::exists(font)) << "the worksheet font is missing";
+    std::string damaged = Contents(font);
+    std::fill(damaged.begin() + long(damaged.size() / 3),
+              damaged.begin() + long(2 * damaged.size() / 3), '\0');
+    std::ofstream(dir_ / "damaged.ttf", std::ios::binary) << damaged;
+    const auto inNamespace = [&](const std::string& command) {
+        std::ofstream(dir_ / "run.sh")
+            << "mount --bind damaged.ttf " << font.string() << " && " << command << " >/dev/null\n";
+        return Shell(std::string(geteuid() == 0 ? "unshare -m" : "unshare -rm") + " sh run.sh");
+    };
+    EXPECT_EQ(inNamespace(std::string(KURVIX_RENDER) + " " + kSheet +
+                          " --png w.png --svg w.svg --pdf w.pdf"),
+              3)
+        << Errors();
     EXPECT_NE(Errors().find("the fonts cannot draw the worksheet's text"), std::string::npos)
         << Errors();
     std::ofstream(dir_ / "batch.txt") << PdfLine(1) << PdfLine(2);
-    EXPECT_EQ(Shell(fonts + KURVIX_RENDER + " --batch batch.txt >/dev/null"), 3) << Errors();
+    EXPECT_EQ(inNamespace(std::string(KURVIX_RENDER) + " --batch batch.txt"), 3) << Errors();
     std::vector<std::string> left = Left();
     std::erase_if(left, [](const std::string& name) {
-        return name == "no-fonts.conf" || name == "batch.txt";
+        return name == "damaged.ttf" || name == "batch.txt" || name == "run.sh";
     });
     EXPECT_EQ(left, std::vector<std::string>{});
 }
