@@ -615,8 +615,13 @@ void OutputFile::Write(std::string_view data) {
         const long long at = HoldingFile::Get().Append(data);
         try {
             if (at < 0) heldBytes_ += data;
-            if (!heldPieces_.empty() && at < 0 && heldPieces_.back().first < 0)
-                heldPieces_.back().second += data.size();
+            // A piece that follows on from the last one, as the pieces of one file mostly do,
+            // makes that one longer.
+            auto* const last = heldPieces_.empty() ? nullptr : &heldPieces_.back();
+            if (last &&
+                ((at < 0 && last->first < 0) ||
+                 (at >= 0 && last->first >= 0 && last->first + (long long)last->second == at)))
+                last->second += data.size();
             else
                 heldPieces_.emplace_back(at, data.size());
         } catch (const std::bad_alloc&) {
