@@ -411,6 +411,30 @@ TEST_F(OutputFileTest, DeferredFilesHoldNoDescriptorUntilCommitted) {
     EXPECT_FALSE(missing.OpenDeferred(dir_ / "no" / "p.pdf", error)) << "checked when opened";
 }
 
+// A file opened before the process ran out of descriptors is still committed: the flush before
+// it gets its name needs none.
+TEST_F(OutputFileTest, ACommitNeedsNoSpareDescriptor) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile file;
+        std::string error;
+        if (!file.Open(dir_ / "p.png", error)) _exit(3);
+        file.Write("picture");
+        rlimit few{};
+        getrlimit(RLIMIT_NOFILE, &few);
+        few.rlim_cur = 64;
+        setrlimit(RLIMIT_NOFILE, &few);
+        while (dup(0) >= 0) {
+        }
+        _exit(file.Commit(error) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Contents(dir_ / "p.png"), "picture");
+}
+
 TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
     OutputFile file;
     std::string error;
