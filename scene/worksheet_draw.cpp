@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <string>
 #include <utility>
 
 namespace kurvix {
@@ -43,6 +44,33 @@ constexpr const char* kFont = "DejaVu Serif";
 constexpr double kSetSize = 10;
 constexpr const char* kNumberFont = kFont;   // the axis and root numbers
 constexpr const char* kFormulaFont = kFont;  // the caption and the axis names
+
+// The first text of the drawings of this thread that the fonts had no glyphs for.
+thread_local std::string g_undrawn;
+
+// Whether every character of `layout` but blanks has a glyph that puts ink on the page: none
+// may be missing from the fonts, and a damaged font file may give one that draws nothing.
+bool Inked(PangoLayout* layout) {
+    if (pango_layout_get_unknown_glyphs_count(layout) > 0) return false;
+    const char* const text = pango_layout_get_text(layout);
+    PangoLayoutIter* const iter = pango_layout_get_iter(layout);
+    bool inked = true;
+    do {
+        const PangoLayoutRun* const run = pango_layout_iter_get_run_readonly(iter);
+        if (!run) continue;
+        const PangoGlyphString* const glyphs = run->glyphs;
+        for (int i = 0; i < glyphs->num_glyphs && inked; ++i) {
+            const gunichar c = g_utf8_get_char(text + run->item->offset + glyphs->log_clusters[i]);
+            if (g_unichar_isspace(c) || g_unichar_iszerowidth(c)) continue;
+            PangoRectangle ink;
+            pango_font_get_glyph_extents(run->item->analysis.font, glyphs->glyphs[i].glyph, &ink,
+                                         nullptr);
+            inked = ink.width > 0 && ink.height > 0;
+        }
+    } while (inked && pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    return inked;
+}
 
 struct Rgb {
     double r, g, b;
@@ -211,6 +239,8 @@ class Painter {
         cairo_move_to(cr_, 0, 0);
         pango_cairo_show_layout(cr_, text.layout.get());
         cairo_restore(cr_);
+        if (g_undrawn.empty() && !Inked(text.layout.get()))
+            g_undrawn = pango_layout_get_text(text.layout.get());
         if (texts_)
             texts_->push_back({pango_layout_get_text(text.layout.get()), x,
                                y + Measure(text).baseline, size, italic});
@@ -623,6 +653,10 @@ std::string CheckWorksheetFonts() {
     const std::string& missing = Fonts().missing;
     if (missing.empty()) return {};
     return "the worksheet font " + missing + " cannot be read (Debian package fonts-dejavu-core)";
+}
+
+std::string TakeUndrawnText() {
+    return std::exchange(g_undrawn, {});
 }
 
 double CaptionWidth(const WorksheetExercise& exercise) {

@@ -28,6 +28,10 @@ struct WorksheetExercise {
     std::string number;
 };
 
+// The first text drawn on this thread since the last call that the fonts had no glyphs for
+// (shown as boxes, or left out by a damaged font), or empty; and forgets it.
+std::string TakeUndrawnText();
+
 // What a drawing leaves out: the solution (figures, marks and their labels) in the student's
 // copy, and the white page for a picture to be laid over another.
 struct DrawForm {

@@ -28,8 +28,19 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
+// More pixels or inches than any picture has, and far from overflowing a long: a larger size
+// is taken for this one, which the size check refuses.
+constexpr long kBeyond = 1000000000000000;
+
 long Pixels(double points, int dpi) {
-    return std::lround(std::ceil(points * dpi / 72 - 1e-9));
+    const double pixels = std::ceil(points * dpi / 72 - 1e-9);
+    return pixels < double(kBeyond) ? std::lround(pixels) : kBeyond;
+}
+
+// A side in pixels or inches, as the messages give it.
+std::string Side(double side) {
+    return side < double(kBeyond) ? std::to_string(std::lround(side))
+                                  : ">" + std::to_string(kBeyond - 1);
 }
 
 std::string Failure(cairo_status_t status) {
@@ -57,15 +68,14 @@ std::string SizeError(const WorksheetDrawing& page, int dpi, bool png) {
     if (png) {
         const long w = Pixels(page.width, dpi), h = Pixels(page.height, dpi);
         if (std::max(w, h) > kMaxWorksheetSide || (long long)w * h > kMaxWorksheetPixels)
-            return "the worksheet would be " + std::to_string(w) + "x" + std::to_string(h) +
+            return "the worksheet would be " + Side(double(w)) + "x" + Side(double(h)) +
                    " pixels; a PNG is at most " + std::to_string(kMaxWorksheetSide) +
                    " pixels a side and " + std::to_string(kMaxWorksheetPixels >> 20) +
                    " Mi pixels (a smaller --unit, --dpi or --size)";
         return {};
     }
     if (std::max(page.width, page.height) > kMaxPageSide)
-        return "the worksheet would be " + std::to_string(std::lround(page.width / 72)) + "x" +
-               std::to_string(std::lround(page.height / 72)) +
+        return "the worksheet would be " + Side(page.width / 72) + "x" + Side(page.height / 72) +
                " inches; a page is at most 200 inches a side (a smaller --unit or --size)";
     return {};
 }

@@ -3,6 +3,8 @@
 #if !defined(_WIN32)
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -30,23 +33,52 @@
 namespace kurvix {
 namespace {
 
-enum class Read { kLine, kTooLong, kEnd };
+enum class Read { kLine, kTooLong, kEndless, kOutOfMemory, kEnd, kEndOfBatch };
+
+// How far beyond kMaxBatchLine a line is read for its end; one that has none by then (such as
+// all of /dev/zero) ends the batch.
+constexpr std::size_t kMaxSkippedLine = 15 * kMaxBatchLine;
 
 // One line of the input, without its newline. A line beyond kMaxBatchLine is read to its end
-// but not kept.
-Read ReadLine(std::FILE* in, std::string& line) {
+// but not kept, up to kMaxSkippedLine more. A `framed` batch's lines come escaped, and one ends
+// it.
+// Memory for the line that other threads hold is waited for with `waitForMemory`, which is
+// false when there is nothing to wait for; then the line is read to its end, not kept.
+Read ReadLine(std::FILE* in, std::string& line, bool framed,
+              const std::function<bool()>& waitForMemory = {}) {
     line.clear();
-    bool any = false, tooLong = false;
+    bool any = false, tooLong = false, outOfMemory = false;
+    std::size_t skipped = 0;
     int c;
     while ((c = std::getc(in)) != EOF && c != '\n') {
         any = true;
-        if (line.size() < kMaxBatchLine)
-            line += char(c);
-        else
+        if (outOfMemory) continue;
+        if (line.size() < kMaxBatchLine) {
+            for (;;) {
+                try {
+                    line += char(c);
+                    break;
+                } catch (const std::bad_alloc&) {
+                    if (waitForMemory && waitForMemory()) continue;
+                    outOfMemory = true;
+                    line = std::string();
+                    break;
+                }
+            }
+        } else if (++skipped > kMaxSkippedLine) {
+            line = std::string();
+            return Read::kEndless;
+        } else {
             tooLong = true;
+        }
     }
     // Nothing of a line that reading failed in is taken for a scene.
     if (c == EOF && (!any || std::ferror(in))) return Read::kEnd;
+    if (framed && !line.empty() && line[0] == '\0') {
+        if (line.size() == 1 && c == '\n') return Read::kEndOfBatch;
+        line.erase(0, 1);
+    }
+    if (outOfMemory) return Read::kOutOfMemory;
     if (tooLong) line = std::string();
     return tooLong ? Read::kTooLong : Read::kLine;
 }
@@ -110,8 +142,8 @@ bool EntryName(const std::string& path, std::string& name) {
 
 // The names of the files the scene writes, and whether it may be written before its turn: not
 // when it writes to a descriptor, whose writes keep their order with the lines printed.
-void NameFiles(Scene& scene) {
-    scene.ahead = scene.options && !scene.outOfMemory && !scene.inOrder;
+void NameFiles(Scene& scene, const WorksheetLines& worksheets) {
+    scene.ahead = scene.options && !scene.outOfMemory && !scene.inOrder && !worksheets.meet;
     if (scene.inOrder) return;
     for (const auto& path : {scene.options->pngPath, scene.options->svgPath}) {
         if (!path) continue;
@@ -135,10 +167,18 @@ constexpr std::int64_t kDrawingBudget = kMaxPngRunBytes;
 Scene Parse(Read read, const std::string& line, long number, const WorksheetLines& worksheets) {
     Scene scene;
     scene.number = number;
-    scene.prefix = std::to_string(number) + ": ";
     try {
+        scene.prefix = std::to_string(number) + ": ";
+        if (read == Read::kOutOfMemory) {
+            scene.outOfMemory = true;
+            return scene;
+        }
         const auto words = read == Read::kLine ? SplitSceneLine(line, scene.error) : std::nullopt;
         if (read == Read::kTooLong) scene.error = "longer than 1 MiB, the most a batch line may be";
+        if (read == Read::kEndless)
+            scene.error =
+                "longer than 1 MiB, the most a batch line may be, and no end of it in 16 MiB: the "
+                "rest of the batch is not read";
         if (words) scene.options = ParseRenderOptions(*words, scene.error, /*inBatch=*/true);
         if (scene.options && scene.options->style == RenderStyle::Worksheet &&
             (worksheets.render || worksheets.handOver)) {
@@ -148,7 +188,7 @@ Scene Parse(Read read, const std::string& line, long number, const WorksheetLine
         } else if (scene.options && scene.options->pngPath) {
             scene.cost = PngRunBytes(scene.options->width, scene.options->height);
         }
-        if (scene.options) NameFiles(scene);
+        if (scene.options) NameFiles(scene, worksheets);
     } catch (const std::bad_alloc&) {
         scene.options.reset();
         scene.outOfMemory = true;
@@ -202,6 +242,7 @@ struct Finisher {
     std::FILE* err;
     const WorksheetLines& worksheets;
     bool handedOver = false;  // the rest of the batch went to the worksheet program
+    bool ended = false;       // a framed batch's end-of-batch line was read
 
     // Prints the scene's lines and reports, writes its pictures (runs a worksheet line); the
     // scene's exit status.
@@ -227,7 +268,14 @@ struct Finisher {
                 for (const std::string& failure : scene.failures) report(failure);
                 if (!scene.writeOutOfMemory) return scene.writeStatus;
             } else if (!scene.outOfMemory) {
-                return WriteScene(scene.drawn, report);
+                int met = kRenderOk;
+                if (worksheets.meet)
+                    for (const DrawnScene::Picture& picture : scene.drawn.pictures)
+                        met = std::max(met, worksheets.meet(picture.path,
+                                                            [&](long number, const std::string& m) {
+                                                                ReportLine(out, err, number, m);
+                                                            }));
+                return std::max(met, WriteScene(scene.drawn, report));
             }
         } catch (const std::bad_alloc&) {
         }
@@ -289,6 +337,33 @@ class SignalsToThisThreadOnly {
 #endif
 };
 
+// Whether another thread leaves the process the memory that one thread drawing a scene of
+// `cost` needs, under a limit on its address space (ulimit -v): a thread's stack counts there
+// for as long as it runs, and one that took what a scene needs would change what the batch
+// writes.
+bool RoomForAThread(std::int64_t cost) {
+#if defined(__linux__)
+    rlimit space{};
+    if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return true;
+    long long pages = 0;
+    std::FILE* const statm = std::fopen("/proc/self/statm", "r");
+    const bool known = statm && std::fscanf(statm, "%lld", &pages) == 1;
+    if (statm) std::fclose(statm);
+    if (!known) return false;
+    rlimit stack{};
+    std::int64_t stackBytes = std::int64_t{8} << 20;
+    if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY)
+        stackBytes = std::int64_t(stack.rlim_cur);
+    // What a scene takes besides its picture: its program state and the lines it prints.
+    constexpr std::int64_t kSceneBesides = std::int64_t{32} << 20;
+    const std::int64_t used = pages * std::int64_t(sysconf(_SC_PAGESIZE));
+    return used + stackBytes + cost + kSceneBesides <= std::int64_t(space.rlim_cur);
+#else
+    (void)cost;
+    return true;
+#endif
+}
+
 // The batch on `jobs` threads and one that reads and parses the lines: the calling thread prints
 // the scenes in line order and, while the next one is not ready, draws like the `jobs` - 1
 // others. Each scene's files are written by the thread that drew it as soon as no line before it
@@ -316,10 +391,12 @@ class ParallelBatch {
 
     // False when not even the reading thread could be started.
     bool Start() {
+        if (!RoomForAThread(0)) return false;
         SignalsToThisThreadOnly blocked;
         try {
             reader_ = std::thread([this] { ReadAll(); });
         } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
         }
         // The drawing threads are started as lines come, up to `jobs` of them.
         blocked.Restore();
@@ -328,6 +405,8 @@ class ParallelBatch {
 
     // Why reading the batch stopped before its end, an errno value, once Run has returned.
     int ReadFailure() const { return readFailure_; }
+    // Whether a framed batch's end-of-batch line was read, once Run has returned.
+    bool Ended() const { return ended_; }
 
     // Prints and writes every scene in line order, drawing some of them too; the worst status.
     int Run() {
@@ -347,7 +426,7 @@ class ParallelBatch {
                 const bool handOver = scene.handOver;
                 lock.lock();
                 scenes_.pop_front();
-                if (scenes_.size() == window_ / 2) forSpace_.notify_one();
+                if (scenes_.size() == window_ / 2 || scenes_.empty()) forSpace_.notify_all();
                 // The reading thread waits for a worksheet line that could not be handed over.
                 if (handOver) {
                     resumeReading_ = true;
@@ -379,11 +458,37 @@ class ParallelBatch {
         std::string line;
         long number = firstLine_ - 1;
         int failure = 0;
+        // Memory that the scenes read before hold is waited for, until every one of them is
+        // written: what one thread could read, this one reads too. False when none is left.
+        const auto waitForMemory = [this] {
+            std::unique_lock lock(mutex_);
+            if (scenes_.empty()) return false;
+            forSpace_.wait(lock, [&] { return stopping_ || scenes_.empty(); });
+            return !stopping_;
+        };
         try {
-            for (Read read; (read = ReadLine(in_, line)) != Read::kEnd;) {
+            for (Read read; (read = ReadLine(in_, line, finish_.worksheets.framed,
+                                             waitForMemory)) != Read::kEnd;) {
+                if (read == Read::kEndOfBatch) {
+                    std::lock_guard lock(mutex_);
+                    ended_ = true;
+                    break;
+                }
                 ++number;
                 if (read == Read::kLine && IsBlankSceneLine(line)) continue;
-                auto scene = std::make_unique<Scene>(Parse(read, line, number, finish_.worksheets));
+                std::unique_ptr<Scene> scene;
+                for (;;) {
+                    try {
+                        scene =
+                            std::make_unique<Scene>(Parse(read, line, number, finish_.worksheets));
+                        if (!scene->outOfMemory || read == Read::kOutOfMemory) break;
+                    } catch (const std::bad_alloc&) {
+                    }
+                    if (!waitForMemory()) {
+                        if (!scene) throw std::bad_alloc();
+                        break;
+                    }
+                }
                 const bool drawn = scene->options && !scene->outOfMemory && !scene->inOrder;
                 const bool handOver = scene->handOver;
                 std::unique_lock lock(mutex_);
@@ -392,7 +497,16 @@ class ParallelBatch {
                     forSpace_.wait(lock,
                                    [&] { return stopping_ || scenes_.size() <= window_ / 2; });
                 if (stopping_) return;
-                scenes_.push_back({std::move(scene), !drawn, !drawn});
+                for (;;) {
+                    try {
+                        scenes_.push_back({std::move(scene), !drawn, !drawn});
+                        break;
+                    } catch (const std::bad_alloc&) {
+                        lock.unlock();
+                        if (!waitForMemory()) throw;
+                        lock.lock();
+                    }
+                }
                 // The rest of the batch may go with this line to the worksheet program: nothing
                 // more is read until it is known whether it went.
                 if (handOver) {
@@ -405,16 +519,25 @@ class ParallelBatch {
                 // Another drawing thread when none is free, up to the number asked for, the
                 // calling thread being one of them.
                 if (drawn && idle_ == 0 && workers_ + 1 < jobs_) {
+                    // A thread whose stack would take the memory a scene needs is not started.
+                    bool started = RoomForAThread(scenes_.back().scene->cost);
                     try {
-                        drawing_.emplace_back([this] { DrawAll(); });
-                        ++workers_;
+                        if (started) drawing_.emplace_back([this] { DrawAll(); });
                     } catch (const std::system_error&) {
-                        jobs_ = workers_ + 1;  // the threads there are do the work
+                        started = false;
+                    } catch (const std::bad_alloc&) {
+                        started = false;
                     }
+                    if (started)
+                        ++workers_;
+                    else
+                        jobs_ = workers_ + 1;  // the threads there are do the work
                 }
+                if (read == Read::kEndless) ended_ = true;  // no more of the batch to come
                 lock.unlock();
                 if (drawn) forDrawing_.notify_one();
                 forWriting_.notify_one();
+                if (read == Read::kEndless) break;
             }
             if (std::ferror(in_)) failure = errno ? errno : EIO;
         } catch (const std::bad_alloc&) {
@@ -539,7 +662,7 @@ class ParallelBatch {
     int workers_ = 0, idle_ = 0;
     int drawingNow_ = 0;         // scenes being drawn
     bool drawingAlone_ = false;  // one of them alone
-    bool readAll_ = false, stopping_ = false, resumeReading_ = false;
+    bool readAll_ = false, stopping_ = false, resumeReading_ = false, ended_ = false;
     int readFailure_ = 0;  // an errno value
     std::thread reader_;
     std::vector<std::thread> drawing_;
@@ -549,13 +672,21 @@ int RunSerially(Finisher& finish, long firstLine, int& readFailure) {
     int status = kRenderOk;
     std::string line;
     long number = firstLine - 1;
-    for (Read read; (read = ReadLine(finish.in, line)) != Read::kEnd;) {
+    for (Read read; (read = ReadLine(finish.in, line, finish.worksheets.framed)) != Read::kEnd;) {
+        if (read == Read::kEndOfBatch) {
+            finish.ended = true;
+            break;
+        }
         ++number;
         if (read == Read::kLine && IsBlankSceneLine(line)) continue;
         Scene scene = Parse(read, line, number, finish.worksheets);
         Draw(scene);
         status = std::max(status, finish(scene));
         if (finish.handedOver) return status;
+        if (read == Read::kEndless) {
+            finish.ended = true;  // no more of the batch to come
+            break;
+        }
         // Each scene's answer is out before the next line is read, for a program that sends
         // one line and waits for it.
         std::fflush(finish.out);
@@ -584,11 +715,20 @@ int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines
         if (batch.Start()) {
             status = batch.Run();
             readFailure = batch.ReadFailure();
+            finish.ended = batch.Ended();
             done = true;
         }
     }
     if (!done) status = RunSerially(finish, firstLine, readFailure);
     if (finish.handedOver) return status;
+    if (worksheets.framed && !finish.ended) {
+        // kurvix-render stopped before the end of the batch: the files that span lines are left
+        // as they were rather than written with part of their pages.
+        std::fflush(out);
+        std::fputs(
+            "kurvix-render: the batch was cut off before its end; its PDFs are not written\n", err);
+        return std::max(status, kRenderWriteFailed);
+    }
     if (worksheets.finish)
         status = std::max(status, worksheets.finish([&](long number, const std::string& message) {
             ReportLine(out, err, number, message);

@@ -12,9 +12,14 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <signal.h>
+#include <sys/prctl.h>
+#endif
 
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
+#include "tools/output_file.h"
 #include "tools/render_run.h"
 #include "tools/worksheet_run.h"
 
@@ -35,11 +40,19 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
     mallopt(M_TOP_PAD, 8 << 20);
 #endif
+    kurvix::OutputFile::GuardStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     long firstLine = 1;
+    bool handedOver = false;
     if (args.size() == 4 && args[0] == "--batch" && args[2] == "--first-line") {
         firstLine = std::strtol(args[3].c_str(), nullptr, 10);
         args.resize(2);
+        handedOver = true;
+#if defined(__linux__)
+        // A batch kurvix-render no longer waits for is not finished: the signal removes what
+        // this program has not yet moved into place.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
     }
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
@@ -72,6 +85,10 @@ int main(int argc, char** argv) {
         lines.finish = [&](const kurvix::WorksheetLines::FailSink& fail) {
             return worksheets.Finish(fail);
         };
+        lines.meet = [&](const std::string& path, const kurvix::WorksheetLines::FailSink& fail) {
+            return worksheets.Meet(path, fail);
+        };
+        lines.framed = handedOver;
         const int status = kurvix::RunBatch(in, stdout, stderr, lines, firstLine);
         if (!standardInput) std::fclose(in);
         return kurvix::CheckStandardOutput(status);
@@ -81,6 +98,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
     };
+    if (const std::string repeated = kurvix::RepeatedOutput(*options); !repeated.empty()) {
+        std::fprintf(stderr, "kurvix-render: %s\n%sTry 'kurvix-render --help' for more.\n",
+                     repeated.c_str(), kurvix::RenderUsage().c_str());
+        return kurvix::kRenderBadUsage;
+    }
     int status;
     if (options->style == kurvix::RenderStyle::Worksheet) {
         status = worksheets.Render(0, *options, PrintLine, fail);

@@ -30,7 +30,8 @@ OutputFile::~OutputFile() {
 }
 
 std::string OutputFile::Message(int error) const {
-    return "cannot write " + QuotedName(path_) + ": " + std::strerror(error);
+    return "cannot write " + QuotedName(path_) + ": " +
+           (failureText_.empty() || error != failure_ ? std::strerror(error) : failureText_);
 }
 
 bool OutputFile::Refuse(std::string& error, const std::string& why) {
@@ -39,9 +40,28 @@ bool OutputFile::Refuse(std::string& error, const std::string& why) {
     return false;
 }
 
-std::optional<int> OutputFile::DescriptorOf(std::string_view path) {
-    if (path == "-") return 1;
+std::string OutputFile::Collapsed(std::string_view path) {
+    std::string collapsed(path);
 #ifndef _WIN32
+    if (!path.starts_with('/') || path.ends_with('/')) return collapsed;
+    collapsed.clear();
+    for (std::size_t at = 0; at < path.size();) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(at, end - at);
+        if (!part.empty() && part != ".") (collapsed += '/') += part;
+        at = end + 1;
+    }
+    if (collapsed.empty()) collapsed = "/";
+#endif
+    return collapsed;
+}
+
+std::optional<int> OutputFile::DescriptorOf(std::string_view given) {
+    if (given == "-") return 1;
+#ifndef _WIN32
+    const std::string collapsed = Collapsed(given);
+    const std::string_view path = collapsed;
     if (path == "/dev/stdin") return 0;
     if (path == "/dev/stdout") return 1;
     if (path == "/dev/stderr") return 2;

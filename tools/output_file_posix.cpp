@@ -1,14 +1,17 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/random.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +20,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "tools/output_file.h"
 
@@ -28,13 +36,15 @@ constexpr int kCleanupSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
 
 // The named temporary files of the process, for the signal handler to remove. Where the system
 // has unnamed temporary files a name exists only for the moment of the move, with these
-// signals held.
+// signals held. A list that only grows, its entries reused, so that the handler may walk it
+// while other threads add to it, and as many files as the process writes at once fit.
 struct Pending {
     std::atomic<bool> taken{false};
     std::atomic<int> folder{-1};
     char name[16] = {};
+    Pending* next = nullptr;  // set before the entry is in the list, never changed after
 };
-Pending g_pending[32];
+std::atomic<Pending*> g_pending{nullptr};
 
 mode_t g_newFileMode = 0644;
 bool g_unnamedTemporaries = true;
@@ -49,29 +59,39 @@ std::atomic<bool> g_ending{false};
 void RemovePendingAndDie(int caught) {
     g_ending.store(true);
     while (g_placing.load() != 0) sched_yield();
-    for (Pending& pending : g_pending) {
-        const int folder = pending.folder.load();
-        if (folder >= 0) unlinkat(folder, pending.name, 0);
+    for (Pending* pending = g_pending.load(); pending; pending = pending->next) {
+        const int folder = pending->folder.load();
+        if (folder >= 0) unlinkat(folder, pending->name, 0);
     }
     std::signal(caught, SIG_DFL);
     std::raise(caught);  // delivered once the handler returns, with the signal's own status
 }
 
-void Register(int folder, const std::string& name) {
-    for (Pending& pending : g_pending) {
+// False when there was no memory for the entry.
+bool Register(int folder, const std::string& name) {
+    Pending* entry = g_pending.load();
+    for (; entry; entry = entry->next) {
         bool expected = false;
-        if (!pending.taken.compare_exchange_strong(expected, true)) continue;
-        std::memcpy(pending.name, name.c_str(), name.size() + 1);
-        pending.folder.store(folder);
-        return;
+        if (entry->taken.compare_exchange_strong(expected, true)) break;
     }
+    if (!entry) {
+        entry = new (std::nothrow) Pending;
+        if (!entry) return false;
+        entry->taken.store(true);
+        entry->next = g_pending.load();
+        while (!g_pending.compare_exchange_weak(entry->next, entry)) {
+        }
+    }
+    std::memcpy(entry->name, name.c_str(), name.size() + 1);
+    entry->folder.store(folder);
+    return true;
 }
 
 void Unregister(int folder, const std::string& name) {
-    for (Pending& pending : g_pending) {
-        if (pending.folder.load() != folder || name != pending.name) continue;
-        pending.folder.store(-1);
-        pending.taken.store(false);
+    for (Pending* pending = g_pending.load(); pending; pending = pending->next) {
+        if (pending->folder.load() != folder || name != pending->name) continue;
+        pending->folder.store(-1);
+        pending->taken.store(false);
         return;
     }
 }
@@ -151,17 +171,112 @@ std::string RandomName() {
     return name;
 }
 
-// A new temporary file with a fresh name in `folder`; -1 with errno on failure.
+// Gives the new file `fd` the permissions `mode`. A file system without Unix permissions (FAT)
+// keeps at most whether a file may be written, and refuses the call or does not have it: that
+// is no failure when the file's write permission is already what `mode` asks for, as it is
+// where the shell's `>` makes the file.
+int SetMode(int fd, mode_t mode) {
+    if (fchmod(fd, mode) == 0) return 0;
+    const int error = errno;
+    struct stat st {};
+    const bool unsupported =
+        error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+    if (unsupported && fstat(fd, &st) == 0 && ((st.st_mode & 0222) != 0) == ((mode & 0222) != 0))
+        return 0;
+    return error;
+}
+
+// A temporary file is locked for as long as this process has it, from before it has a name: one
+// that is not locked was left by a process that ended between giving it its name and moving
+// it into place (`kill -9`), and is removed by the next run that writes in the folder.
+void Claim(int fd) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// A new temporary file with a fresh name in `folder`; -1 with errno on failure. It is made with
+// no permissions at all, which a file left behind never has, and given its own once claimed.
 int CreateNamed(int folder, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = RandomName();
-        const int fd =
-            openat(folder, name.c_str(),
-                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        const int fd = openat(folder, name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd >= 0) {
+            Claim(fd);
+            if (SetMode(fd, 0600) != 0) {
+                const int error = errno;
+                unlinkat(folder, name.c_str(), 0);
+                close(fd);
+                errno = error;
+                return -1;
+            }
+        }
+        return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Whether `name` is of the form of this program's temporary files: a dot, a 'k' and six
+// letters or digits.
+bool TemporaryName(const char* name) {
+    if (name[0] != '.' || name[1] != 'k') return false;
+    for (int i = 2; i < 8; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return name[8] == '\0';
+}
+
+// Removes the temporary files of the caller's in `folder` that no process holds, once a
+// process for each folder: those that a process ended by `kill -9` left behind.
+void RemoveLeftTemporaries(int folder) {
+    struct stat dir {};
+    if (fstat(folder, &dir) != 0) return;
+    static std::mutex mutex;
+    static std::set<std::pair<dev_t, ino_t>> cleaned;
+    static pid_t cleaner = 0;
+    try {
+        std::lock_guard lock(mutex);
+        if (cleaner != getpid()) {  // a child of a fork is a process of its own
+            cleaned.clear();
+            cleaner = getpid();
+        }
+        if (!cleaned.emplace(dir.st_dev, dir.st_ino).second) return;
+    } catch (const std::bad_alloc&) {
+        return;  // left for a run that has the memory
+    }
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* const entries = fdopendir(listing);
+    if (!entries) {
+        close(listing);
+        return;
+    }
+    const uid_t self = geteuid();
+    while (const dirent* entry = readdir(entries)) {
+        const char* const name = entry->d_name;
+        struct stat st {};
+        if (!TemporaryName(name) || fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != self || (st.st_mode & 07777) == 0)
+            continue;
+        int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            fd = openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {
+        }, now{};
+        // Not held by any process, and still the file of that name.
+        if (fstat(fd, &held) == 0 && held.st_ino == st.st_ino && held.st_dev == st.st_dev &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == held.st_ino &&
+            now.st_dev == held.st_dev)
+            unlinkat(folder, name, 0);
+        close(fd);
+    }
+    closedir(entries);
 }
 
 // Gives the unnamed file `fd` the name `name` in `folder`, which must be free; 0 or an errno
@@ -201,16 +316,11 @@ int InspectTarget(int folder, const std::string& name, struct stat& old) {
 }
 
 // The replaced file's owner and group, where the caller may set them, and its permissions
-// without setuid, setgid or sticky bits; `fd` or else `name` in `folder` is the new file.
-int Adopt(int fd, int folder, const std::string& name, const struct stat& old) {
-    const auto chown = [&](uid_t uid, gid_t gid) {
-        return fd >= 0 ? fchown(fd, uid, gid)
-                       : fchownat(folder, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW);
-    };
-    if (chown(old.st_uid, old.st_gid) != 0) (void)chown(uid_t(-1), old.st_gid);
-    const mode_t mode = old.st_mode & 0777;
-    const int changed = fd >= 0 ? fchmod(fd, mode) : fchmodat(folder, name.c_str(), mode, 0);
-    return changed == 0 ? 0 : errno;
+// without setuid, setgid or sticky bits, given to the new file `fd` through its descriptor: a
+// name in the folder could meanwhile be another program's link to any file.
+int Adopt(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)fchown(fd, uid_t(-1), old.st_gid);
+    return SetMode(fd, old.st_mode & 0777);
 }
 
 // Whether `name` belongs to neither the caller nor the owner of `folder`, a sticky folder that
@@ -233,15 +343,152 @@ bool UnderSystemFolder(std::string_view path) {
     return path.starts_with("/dev/") || path.starts_with("/proc/") || path.starts_with("/sys/");
 }
 
-bool FolderIsSystemFolder(const std::string& folder) {
-    char* real = realpath(folder.c_str(), nullptr);
-    if (!real) return false;
-    const bool system = UnderSystemFolder(std::string(real) + "/");
-    std::free(real);
-    return system;
+// Whether the folder open as `folder` is one of the system's, by the path it really has.
+bool FolderIsSystemFolder(int folder, const std::string& name) {
+    std::string real(4096, '\0');
+    const std::string self = "/proc/self/fd/" + std::to_string(folder);
+    const ssize_t length = readlink(self.c_str(), real.data(), real.size());
+    if (length <= 0 || std::size_t(length) >= real.size()) {
+        // Without /proc, the folder's path as the system resolves it.
+        char* const resolved = realpath(name.c_str(), nullptr);
+        if (!resolved) return false;
+        real = resolved;
+        std::free(resolved);
+    } else {
+        real.resize(std::size_t(length));
+    }
+    return UnderSystemFolder(real == "/" ? real : real + "/");
 }
 
+// Opens the folder `path` as the system would, following the links among its parts, but not a
+// link in a sticky folder that everyone may write in (such as /tmp) unless it is the caller's or
+// the folder owner's: the kernel's rule for such links, which a system may not apply. -1 with
+// errno set, EXDEV for such a link.
+int OpenFolder(const std::string& path) {
+    std::vector<std::string> parts;  // the parts still to go, the next one last
+    const auto push = [&](const std::string& text) {
+        std::size_t end = text.size();
+        for (std::size_t at = text.size(); at-- > 0;)
+            if (text[at] == '/') {
+                if (at + 1 < end) parts.push_back(text.substr(at + 1, end - at - 1));
+                end = at;
+            }
+        if (end > 0) parts.push_back(text.substr(0, end));
+    };
+    int dir = open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    push(path);
+    const auto fail = [&](int error) {
+        close(dir);
+        errno = error;
+        return -1;
+    };
+    for (int links = 0; !parts.empty();) {
+        const std::string part = std::move(parts.back());
+        parts.pop_back();
+        if (part == ".") continue;
+        struct stat st {};
+        if (fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
+        if (S_ISLNK(st.st_mode)) {
+            struct stat here {};
+            if (++links > 40 || fstat(dir, &here) != 0) return fail(ELOOP);
+            if ((here.st_mode & S_ISVTX) && (here.st_mode & S_IWOTH) && st.st_uid != geteuid() &&
+                st.st_uid != here.st_uid)
+                return fail(EXDEV);
+            std::string target(4096, '\0');
+            const ssize_t length = readlinkat(dir, part.c_str(), target.data(), target.size());
+            if (length < 0) return fail(errno);
+            if (std::size_t(length) >= target.size()) return fail(ENAMETOOLONG);
+            target.resize(std::size_t(length));
+            if (target.starts_with('/')) {
+                const int top = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+                if (top < 0) return fail(errno);
+                close(dir);
+                dir = top;
+            }
+            push(target);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+        const int next = openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return fail(errno);
+        close(dir);
+        dir = next;
+    }
+    return dir;
+}
+
+// The bytes of the files that are opened only when committed, in one unnamed file of the
+// process's own in the temporary folder, so that they take no descriptor each.
+class HoldingFile {
+  public:
+    static HoldingFile& Get() {
+        static HoldingFile holding;
+        return holding;
+    }
+    // Appends `data`; its place, or -1 where there is no holding file or it is full.
+    long long Append(std::string_view data) {
+        std::lock_guard lock(mutex_);
+        if (fd_ == -2) fd_ = Make();
+        if (fd_ < 0) return -1;
+        const long long at = end_;
+        for (std::size_t done = 0; done < data.size();) {
+            const ssize_t n = pwrite(fd_, data.data() + done, data.size() - done, off_t(at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return -1;  // what was written there is written over next time
+            done += std::size_t(n);
+        }
+        end_ += (long long)data.size();
+        return at;
+    }
+    // Reads `size` bytes from `at` into `into`; false on failure, with errno set.
+    bool Read(long long at, std::size_t size, char* into) const {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = pread(fd_, into + done, size - done, off_t(at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n == 0) errno = EIO;
+                return false;
+            }
+            done += std::size_t(n);
+        }
+        return true;
+    }
+    // Gives the space back to the file system, where it can.
+    void Release(long long at, std::size_t size) const {
+        if (fd_ >= 0)
+            (void)fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(at),
+                            off_t(size));
+    }
+
+  private:
+    static int Make() {
+        const char* folder = std::getenv("TMPDIR");
+        if (!folder || !*folder) folder = "/tmp";
+#ifdef O_TMPFILE
+        const int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+#endif
+        static std::FILE* const file = std::tmpfile();  // kept open, unnamed, for the process
+        return file ? fileno(file) : -1;
+    }
+
+    std::mutex mutex_;
+    int fd_ = -2;  // not yet made
+    long long end_ = 0;
+};
+
 }  // namespace
+
+bool OutputFile::OpenDeferred(const std::string& path, std::string& error) {
+    // Opened as for writing, so that what would fail then fails now, with this line.
+    if (!Open(path, error)) return false;
+    if (!temporaryFd_) return true;  // written in place
+    Discard();
+    path_ = path;
+    deferred_ = true;
+    return true;
+}
 
 void OutputFile::GuardStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -257,10 +504,15 @@ void OutputFile::GuardStandardDescriptors() {
     }
 }
 
+bool OutputFile::ClosedAtStart(int fd) {
+    return fd >= 0 && fd <= 2 && (g_closedAtStart.load() >> fd & 1);
+}
+
 bool OutputFile::Open(const std::string& path, std::string& error) {
     Discard();
     path_ = path;
     failure_ = 0;
+    failureText_.clear();
     PrepareProcess();
     if (path.empty()) {
         error = "cannot write an empty file name";
@@ -284,11 +536,17 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
                                                           : path.substr(0, slash);
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name_.empty() || name_ == "." || name_ == "..") return Refuse(error, std::strerror(EISDIR));
-    folder_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    folder_ = OpenFolder(folder);
+    if (folder_ < 0 && errno == EXDEV)
+        return Refuse(error, "a folder of its name is another user's link in a shared folder");
     if (folder_ < 0) return Refuse(error, std::strerror(errno));
 
-    if (UnderSystemFolder(path) || FolderIsSystemFolder(folder)) {
-        fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (FolderIsSystemFolder(folder_, folder)) {
+        // Whatever the spelling: a link there, such as another user's in /dev/shm, is not
+        // followed.
+        fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0 && errno == ELOOP)
+            return Refuse(error, "it is a symbolic link; name the file it points to");
         if (fd_ < 0) return Refuse(error, std::strerror(errno));
         ownsFd_ = true;
         struct stat st {};
@@ -319,10 +577,12 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
             return Refuse(error, std::strerror(state));
     }
 
+    RemoveLeftTemporaries(folder_);
 #ifdef O_TMPFILE
     if (g_unnamedTemporaries) {
         fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
+            Claim(fd_);
             ownsFd_ = temporaryFd_ = true;
             return true;
         }
@@ -334,7 +594,12 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     {
         SignalsHeld held;
         fd_ = CreateNamed(folder_, temporary_);
-        if (fd_ >= 0) Register(folder_, temporary_);
+        if (fd_ >= 0 && !Register(folder_, temporary_)) {
+            unlinkat(folder_, temporary_.c_str(), 0);
+            close(fd_);
+            fd_ = -1;
+            errno = ENOMEM;
+        }
     }
     if (fd_ < 0) {
         temporary_.clear();
@@ -345,6 +610,25 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
 }
 
 void OutputFile::Write(std::string_view data) {
+    if (deferred_) {
+        if (failure_ || data.empty()) return;
+        const long long at = HoldingFile::Get().Append(data);
+        try {
+            if (at < 0) heldBytes_ += data;
+            // A piece that follows on from the last one, as the pieces of one file mostly do,
+            // makes that one longer.
+            auto* const last = heldPieces_.empty() ? nullptr : &heldPieces_.back();
+            if (last &&
+                ((at < 0 && last->first < 0) ||
+                 (at >= 0 && last->first >= 0 && last->first + (long long)last->second == at)))
+                last->second += data.size();
+            else
+                heldPieces_.emplace_back(at, data.size());
+        } catch (const std::bad_alloc&) {
+            Fail(ENOMEM);
+        }
+        return;
+    }
     if (fd_ < 0 || failure_) return;
     // Allocating the blocks before writing spares the file system from allocating them when
     // the file is renamed over an existing one, which it would otherwise do at once, waiting
@@ -370,48 +654,41 @@ void OutputFile::Write(std::string_view data) {
 }
 
 // Sets the owner and permissions, gives the file its name and moves it into place; false with
-// the failure recorded.
+// the failure recorded. The descriptor stays open until the file is in place: everything about
+// the file is set through it, and it shows whether the name now holds this file.
 bool OutputFile::PlaceTemporary() {
     struct stat old {};
     // A file that was not there is still taken for new: one made meanwhile makes the link or the
     // move fail with EEXIST, and is looked at then.
     int state = newFile_ ? ENOENT : InspectTarget(folder_, name_, old);
-    const int adopted = state == 0        ? Adopt(fd_, folder_, temporary_, old)
-                        : state == ENOENT ? (fchmod(fd_, g_newFileMode) == 0 ? 0 : errno)
-                                          : state;
-    if (adopted) {
-        Fail(adopted);
+    const auto adopt = [&] {
+        const int adopted = state == 0        ? Adopt(fd_, old)
+                            : state == ENOENT ? SetMode(fd_, g_newFileMode)
+                                              : state;
+        if (adopted) Fail(adopted);
+        return adopted == 0;
+    };
+    if (!adopt()) return false;
+    // The data is flushed through a second descriptor before the file has its name, for a file
+    // system that reports a failure only when a descriptor is closed.
+    const int flush = dup(fd_);
+    if (flush >= 0 ? close(flush) != 0
+                   : (errno != EMFILE && errno != ENFILE) || fdatasync(fd_) != 0) {
+        // With no descriptor to spare, the data is synced instead, which reports as much.
+        Fail(errno);
         return false;
     }
     if (temporary_.empty() && state == ENOENT) {
-        // A new file is given its name at once, with no temporary name to move from: its data
-        // is flushed through a second descriptor first, for a file system that reports a
-        // failure only when a descriptor is closed to have done so before the file is there.
-        const int flush = dup(fd_);
-        if (flush < 0 || close(flush) != 0) {
-            Fail(errno);
-            return false;
-        }
+        // A new file is given its name at once, with no temporary name to move from.
         const int linked = LinkAs(fd_, folder_, name_);
-        if (linked == 0) {
-            const int fd = fd_;
-            fd_ = -1;
-            ownsFd_ = temporaryFd_ = false;
-            if (close(fd) != 0) Fail(errno);
-            return !failure_;
-        }
+        if (linked == 0) return ClosePlaced();
         if (linked != EEXIST) {
             Fail(linked);
             return false;
         }
         // Another program made the file meanwhile: it is replaced as an existing one is.
         state = InspectTarget(folder_, name_, old);
-        if (const int again = state == 0        ? Adopt(fd_, folder_, temporary_, old)
-                              : state == ENOENT ? 0
-                                                : state) {
-            Fail(again);
-            return false;
-        }
+        if (!adopt()) return false;
     }
     if (temporary_.empty()) {
         if (const int linked = LinkNamed(fd_, folder_, temporary_)) {
@@ -419,15 +696,12 @@ bool OutputFile::PlaceTemporary() {
             Fail(linked);
             return false;
         }
-        Register(folder_, temporary_);
-    }
-    // The close reports what a network file system held back until then.
-    const int fd = fd_;
-    fd_ = -1;
-    ownsFd_ = temporaryFd_ = false;
-    if (close(fd) != 0) {
-        Fail(errno);
-        return false;
+        if (!Register(folder_, temporary_)) {
+            unlinkat(folder_, temporary_.c_str(), 0);
+            temporary_.clear();
+            Fail(ENOMEM);
+            return false;
+        }
     }
 
     int moved = 0;
@@ -436,10 +710,8 @@ bool OutputFile::PlaceTemporary() {
         moved = renameat2(folder_, temporary_.c_str(), folder_, name_.c_str(), RENAME_NOREPLACE);
         if (moved != 0 && errno == EEXIST) {
             state = InspectTarget(folder_, name_, old);
-            if (const int again = state ? state : Adopt(-1, folder_, temporary_, old)) {
-                Fail(again);
-                return false;
-            }
+            if (state == ENOENT) state = EEXIST;  // come and gone: not taken for new again
+            if (!adopt()) return false;
             moved = renameat(folder_, temporary_.c_str(), folder_, name_.c_str());
         } else if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
             moved = renameat(folder_, temporary_.c_str(), folder_, name_.c_str());
@@ -453,10 +725,69 @@ bool OutputFile::PlaceTemporary() {
     }
     Unregister(folder_, temporary_);
     temporary_.clear();
-    return true;
+    // What was moved is what the temporary name held then: another program that may rename in
+    // the folder could have put something else there.
+    struct stat mine {
+    }, there{};
+    if (fstat(fd_, &mine) == 0 &&
+        (fstatat(folder_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+         there.st_dev != mine.st_dev || there.st_ino != mine.st_ino)) {
+        failureText_ = "another program put a file of its own in its place while it was written";
+        Fail(EEXIST);
+        return false;
+    }
+    return ClosePlaced();
+}
+
+// Closes the file now in place; its data was flushed before it had its name.
+bool OutputFile::ClosePlaced() {
+    const int fd = fd_;
+    fd_ = -1;
+    ownsFd_ = temporaryFd_ = false;
+    if (close(fd) != 0) Fail(errno);
+    return !failure_;
 }
 
 bool OutputFile::Commit(std::string& error) {
+    if (deferred_) {
+        // Opened now, and given the bytes held for it.
+        deferred_ = false;
+        const auto pieces = std::move(heldPieces_);
+        const std::string bytes = std::move(heldBytes_);
+        const int failure = failure_;
+        const auto release = [&] {
+            for (const auto& [at, size] : pieces)
+                if (at >= 0) HoldingFile::Get().Release(at, size);
+        };
+        if (failure || !Open(path_, error)) {
+            if (failure) {
+                error = Message(failure);
+                Discard();
+            }
+            release();
+            return false;
+        }
+        std::size_t inMemory = 0;
+        std::string buffer;
+        for (const auto& [at, size] : pieces) {
+            if (at < 0) {
+                Write(std::string_view(bytes).substr(inMemory, size));
+                inMemory += size;
+                continue;
+            }
+            for (std::size_t done = 0; done < size && !failure_;) {
+                const std::size_t piece = std::min<std::size_t>(size - done, 1 << 16);
+                buffer.resize(piece);
+                if (!HoldingFile::Get().Read(at + (long long)done, piece, buffer.data())) {
+                    Fail(errno);
+                    break;
+                }
+                Write(buffer);
+                done += piece;
+            }
+        }
+        release();
+    }
     if (fd_ < 0) {
         error = Message(failure_ ? failure_ : EBADF);
         Discard();
@@ -477,6 +808,13 @@ bool OutputFile::Commit(std::string& error) {
 }
 
 void OutputFile::Discard() {
+    if (deferred_) {
+        for (const auto& [at, size] : heldPieces_)
+            if (at >= 0) HoldingFile::Get().Release(at, size);
+        heldPieces_.clear();
+        heldBytes_.clear();
+        deferred_ = false;
+    }
     if (fd_ >= 0 && ownsFd_) close(fd_);
     fd_ = -1;
     ownsFd_ = temporaryFd_ = newFile_ = false;
@@ -493,7 +831,7 @@ void OutputFile::Discard() {
 }
 
 bool OutputFile::WrittenInPlace(const std::string& path) {
-    if (DescriptorOf(path) || UnderSystemFolder(path)) return true;
+    if (DescriptorOf(path) || UnderSystemFolder(Collapsed(path))) return true;
     struct stat st {};
     // A folder on the way that is a link into /dev shows its device here too.
     return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);

@@ -37,6 +37,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     path_ = path;
     name_ = path;
     failure_ = 0;
+    failureText_.clear();
     if (path.empty()) {
         error = "cannot write an empty file name";
         return false;
@@ -134,6 +135,14 @@ void OutputFile::Discard() {
 }
 
 void OutputFile::GuardStandardDescriptors() {}
+
+bool OutputFile::OpenDeferred(const std::string& path, std::string& error) {
+    return Open(path, error);
+}
+
+bool OutputFile::ClosedAtStart(int) {
+    return false;
+}
 
 bool OutputFile::WrittenInPlace(const std::string& path) {
     struct _stat64 st {};

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scene/render_scene.h"
@@ -69,19 +72,49 @@ int CheckStandardOutput(int status) {
     return status;
 }
 
+bool SameOutput(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    const auto descriptorA = OutputFile::DescriptorOf(a);
+    const auto descriptorB = OutputFile::DescriptorOf(b);
+    if (descriptorA && descriptorA == descriptorB) return true;
+    if (!descriptorA && !descriptorB && LexicallyNormal(a) == LexicallyNormal(b)) return true;
+    // What the names lead to now: a descriptor's open file, or an existing file.
+    const auto look = [](const std::string& path, const std::optional<int>& descriptor,
+                         struct stat& st) {
+        return descriptor ? fstat(*descriptor, &st) == 0 : stat(path.c_str(), &st) == 0;
+    };
+    struct stat sa {
+    }, sb{};
+    if (look(a, descriptorA, sa) && look(b, descriptorB, sb))
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (descriptorA || descriptorB) return false;
+    // A file not there yet: the same entry of the same folder.
+    const auto split = [](const std::string& path) {
+        const auto slash = path.rfind('/');
+        return std::pair<std::string, std::string>(
+            slash == std::string::npos ? "."
+            : slash == 0               ? "/"
+                                       : path.substr(0, slash),
+            slash == std::string::npos ? path : path.substr(slash + 1));
+    };
+    const auto [folderA, nameA] = split(a);
+    const auto [folderB, nameB] = split(b);
+    return nameA == nameB && !nameA.empty() && stat(folderA.c_str(), &sa) == 0 &&
+           stat(folderB.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 std::string RepeatedOutput(const RenderOptions& options) {
-    if (!options.pngPath || !options.svgPath) return {};
-    const std::string& png = *options.pngPath;
-    const std::string& svg = *options.svgPath;
-    const auto pngDescriptor = OutputFile::DescriptorOf(png);
-    bool same = png == svg || (pngDescriptor && pngDescriptor == OutputFile::DescriptorOf(svg));
-    // Two spellings of one name, such as p.png and ./p.png, or two names of one existing file.
-    same = same || LexicallyNormal(png) == LexicallyNormal(svg);
-    struct stat a {
-    }, b{};
-    if (!same && stat(png.c_str(), &a) == 0 && stat(svg.c_str(), &b) == 0)
-        same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    return same ? "--png and --svg name the same file " + QuotedName(svg) : std::string();
+    const std::pair<const char*, const std::optional<std::string>*> pictures[] = {
+        {"--png", &options.pngPath}, {"--svg", &options.svgPath}, {"--pdf", &options.pdfPath}};
+    for (std::size_t i = 0; i < std::size(pictures); ++i)
+        for (std::size_t j = i + 1; j < std::size(pictures); ++j) {
+            const auto& first = *pictures[i].second;
+            const auto& second = *pictures[j].second;
+            if (first && second && SameOutput(*first, *second))
+                return std::string(pictures[i].first) + " and " + pictures[j].first +
+                       " name the same file " + QuotedName(*second);
+        }
+    return {};
 }
 
 bool PictureToStandardOutput(const RenderOptions& options) {

@@ -22,8 +22,13 @@ constexpr int kRenderNoFigure = 3;
 // and gives at least kRenderWriteFailed; else `status`.
 int CheckStandardOutput(int status);
 
-// The usage error of a scene that names one file for both of its pictures (which would leave
-// only the second); empty when it does not.
+// Whether two names given for pictures name one file or descriptor: the same descriptor, two
+// spellings of one name (p.png, ./p.png, sub/../p.png), one entry of a folder reached two ways,
+// or two names of one existing file.
+bool SameOutput(const std::string& a, const std::string& b);
+
+// The usage error of a scene that names one file for two of its pictures (which would leave
+// only the last); empty when it does not.
 std::string RepeatedOutput(const RenderOptions& options);
 
 // Whether a picture of the scene goes to standard output, whose lines must then go elsewhere.

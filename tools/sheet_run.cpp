@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "scene/worksheet_draw.h"
 #include "scene/worksheet_output.h"
 #include "scene/worksheet_sheet.h"
 #include "tools/exercise_scene.h"
@@ -185,6 +186,13 @@ int SheetRun::Finish(const FailSink& fail) {
             if (!file.Open(path, error)) return report(error), void();
             // A failure of the drawing leaves nothing behind: the file is not committed.
             if (report(draw([&](std::string_view bytes) { file.Write(bytes); }))) return;
+            // Text that the fonts cannot draw (boxes, or characters a damaged font leaves out).
+            if (const std::string undrawn = TakeUndrawnText(); !undrawn.empty()) {
+                fail(line, "the fonts cannot draw the sheet's text '" + undrawn +
+                               "': no font draws every one of its characters; nothing is written");
+                status = std::max(status, kRenderNoFigure);
+                return;
+            }
             if (!file.Commit(error)) report(error);
         };
         for (const auto& [form, suffix] : copies) {

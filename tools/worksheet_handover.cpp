@@ -1,10 +1,13 @@
 #include "tools/worksheet_handover.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "tools/batch_run.h"
+#include "tools/output_file.h"
 #include "tools/render_run.h"
 
 #ifndef _WIN32
@@ -25,8 +28,16 @@ void Complain(const std::string& message) {
 }
 
 #ifndef _WIN32
-int ExitStatusOf(int wait) {
+// The worksheet program's exit status; one that a signal ended is reported, with the signal.
+int ExitStatusOf(int wait, long line, const std::string& program) {
     if (WIFEXITED(wait)) return WEXITSTATUS(wait);
+    if (WIFSIGNALED(wait)) {
+        const int signal = WTERMSIG(wait);
+        const char* name = strsignal(signal);
+        Complain("line " + std::to_string(line) + ": " + program + " was ended by signal " +
+                 std::to_string(signal) + (name ? std::string(" (") + name + ")" : "") +
+                 "; the files of the rest of the batch may be missing");
+    }
     return kRenderWriteFailed;
 }
 
@@ -55,7 +66,8 @@ std::string WorksheetProgram() {
         self.resize(std::size_t(length));
         const std::string folder = self.substr(0, self.rfind('/') + 1);
         const std::string beside = folder + "kurvix-worksheet";
-        if (access(beside.c_str(), X_OK) == 0) return beside;
+        // One there is the one meant, even when it cannot be run: the message names it.
+        if (access(beside.c_str(), F_OK) == 0) return beside;
         return folder + KURVIX_WORKSHEET_FROM_BIN;
     }
 #endif
@@ -66,6 +78,11 @@ int RunWorksheetInstead(char** argv) {
 #ifndef _WIN32
     const std::string program = WorksheetProgram();
     std::fflush(stdout);
+    std::fflush(stderr);
+    // A descriptor that was closed goes closed to the program, which guards it as this one
+    // does: what stands in for it here would be taken there for an open one.
+    for (int fd = 0; fd <= 2; ++fd)
+        if (OutputFile::ClosedAtStart(fd)) close(fd);
     execv(program.c_str(), argv);
     Complain("cannot run " + program + " for the worksheet: " + std::strerror(errno));
 #else
@@ -90,6 +107,8 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     posix_spawn_file_actions_adddup2(&actions, channel[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, channel[0]);
     posix_spawn_file_actions_addclose(&actions, channel[1]);
+    for (int fd = 1; fd <= 2; ++fd)
+        if (OutputFile::ClosedAtStart(fd)) posix_spawn_file_actions_addclose(&actions, fd);
     const std::string first = std::to_string(line);
     std::vector<char*> args{const_cast<char*>(program.c_str()),
                             const_cast<char*>("--batch"),
@@ -115,22 +134,44 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
-    bool open = WriteAll(channel[1], text.data(), text.size()) && WriteAll(channel[1], "\n", 1);
-    std::string chunk;
+    // The lines go framed (see kEndOfBatchLine): only the end-of-batch line, sent once the whole
+    // batch is read, tells the program that its PDFs are complete.
+    const auto escape = [](std::string& to) {
+        if (!to.empty() && to[0] == '\0') to.insert(to.begin(), '\0');
+    };
+    std::string chunk = text;
+    escape(chunk);
+    chunk += '\n';
+    bool open = WriteAll(channel[1], chunk.data(), chunk.size());
+    chunk.clear();
+    bool lineStart = true;
     for (int c; open && (c = std::getc(in)) != EOF;) {
+        if (lineStart && c == '\0') chunk += '\0';
         chunk += char(c);
-        if (c == '\n' || chunk.size() >= 4096) {
+        lineStart = c == '\n';
+        if (lineStart || chunk.size() >= 4096) {
             open = WriteAll(channel[1], chunk.data(), chunk.size());
             chunk.clear();
         }
     }
-    if (open && !chunk.empty()) WriteAll(channel[1], chunk.data(), chunk.size());
+    const int readFailure = std::ferror(in) ? (errno ? errno : EIO) : 0;
+    if (!readFailure) {
+        if (!lineStart) chunk += '\n';
+        chunk.append(kEndOfBatchLine, kEndOfBatchLineSize);
+        if (open) WriteAll(channel[1], chunk.data(), chunk.size());
+    }
     close(channel[1]);
     sigaction(SIGPIPE, &previous, nullptr);
     int wait = 0;
     while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {
     }
-    return ExitStatusOf(wait);
+    const int status = ExitStatusOf(wait, line, program);
+    if (readFailure) {
+        // The program was told nothing of an end: it writes none of its PDFs.
+        Complain(std::string("cannot read the batch: ") + std::strerror(readFailure));
+        return std::max(status, kRenderBadUsage);
+    }
+    return status;
 #else
     (void)text, (void)in;
     Complain("line " + std::to_string(line) + ": worksheets are not drawn on this system");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene/worksheet_draw.h"
 #include "scene/worksheet_output.h"
 #include "tools/exercise_scene.h"
 #include "tools/output_file.h"
@@ -15,7 +16,21 @@ struct WorksheetRun::Book {
     long firstLine = 0;
     OutputFile file;
     std::unique_ptr<WorksheetPdf> pdf;
+    bool undrawn = false;  // a page holds text the fonts cannot draw: the PDF is not written
 };
+
+namespace {
+
+// Why a worksheet just drawn is not written: a text of it that the fonts cannot draw (it
+// would show as boxes); empty when there is none.
+std::string UndrawnText() {
+    const std::string text = TakeUndrawnText();
+    if (text.empty()) return {};
+    return "the fonts cannot draw the worksheet's text '" + text +
+           "': no font draws every one of its characters; nothing is written";
+}
+
+}  // namespace
 
 void NoteNumberStep(long line, const WorksheetPage& page, const WorksheetRun::FailSink& fail) {
     // Said, not done silently: at a small unit the numbers would crowd.
@@ -85,6 +100,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
     };
     const auto write = [&](const std::string& path, bool png, auto draw) {
         if (report(CheckWorksheetSize(size, png), kRenderBadUsage)) return;
+        status = std::max(status, Meet(path, fail));
         OutputFile file;
         std::string error;
         if (!file.Open(path, error)) {
@@ -94,6 +110,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
         // A failure of the drawing itself leaves nothing behind: the file is not committed.
         if (report(draw([&](std::string_view bytes) { file.Write(bytes); }), kRenderWriteFailed))
             return;
+        if (report(UndrawnText(), kRenderNoFigure)) return;
         if (!file.Commit(error)) report(error, kRenderWriteFailed);
     };
     for (const auto& [form, suffix] : copies) {
@@ -109,11 +126,12 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
             const std::string path = WithSuffix(*options.pdfPath, suffix);
             Book* book = nullptr;
             for (const auto& open : books_)
-                if (open->path == path) book = open.get();
+                if (SameOutput(open->path, path)) book = open.get();
             if (!book) {
                 auto fresh = std::make_unique<Book>();
                 std::string error;
-                if (!fresh->file.Open(path, error)) {
+                // Its pages wait without a descriptor: a batch may make any number of PDFs.
+                if (!fresh->file.OpenDeferred(path, error)) {
                     report(error, kRenderWriteFailed);
                     return status;
                 }
@@ -126,26 +144,37 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
                 book = books_.back().get();
             }
             book->pdf->AddPage(exercise, size, form);
+            if (report(UndrawnText(), kRenderNoFigure)) book->undrawn = true;
         }
     }
     return status;
 }
 
+int WorksheetRun::Commit(Book& book, const FailSink& fail) {
+    if (book.undrawn) return kRenderNoFigure;  // reported with its page, left as it was
+    std::string error = book.pdf->Finish();
+    if (error.empty() && book.file.Commit(error)) return kRenderOk;
+    fail(book.firstLine, error);  // a PDF that failed is left as it was
+    return kRenderWriteFailed;
+}
+
 int WorksheetRun::Finish(const FailSink& fail) {
     int status = sheets_->Finish(fail);
-    for (const auto& book : books_) {
-        std::string error = book->pdf->Finish();
-        if (!error.empty()) {
-            fail(book->firstLine, error);  // the file is left as it was
-            status = std::max(status, kRenderWriteFailed);
+    for (const auto& book : books_) status = std::max(status, Commit(*book, fail));
+    books_.clear();
+    return status;
+}
+
+int WorksheetRun::Meet(const std::string& path, const FailSink& fail) {
+    int status = kRenderOk;
+    for (auto book = books_.begin(); book != books_.end();) {
+        if (!SameOutput((*book)->path, path)) {
+            ++book;
             continue;
         }
-        if (!book->file.Commit(error)) {
-            fail(book->firstLine, error);
-            status = std::max(status, kRenderWriteFailed);
-        }
+        status = std::max(status, Commit(**book, fail));
+        book = books_.erase(book);
     }
-    books_.clear();
     return status;
 }
 

@@ -2,7 +2,7 @@
 // Worksheet scenes from their options to their files: the scene's lines as for the exact frame,
 // then, when "Draw" neither refused a field nor failed, the worksheet pictures it asks for. The
 // pages of one PDF may come from several scenes (the lines of a batch that name the same file);
-// such a file is written when the run finishes.
+// such a file is written when the run finishes, or before a later line's picture replaces it.
 
 #include <functional>
 #include <memory>
@@ -36,8 +36,14 @@ class WorksheetRun {
     // Writes the PDFs; the worst status of their writes.
     int Finish(const FailSink& fail);
 
+    // Writes now the PDFs that a picture of a later line is about to replace at `path`, so that
+    // the last line's picture is what is left there; the worst status of their writes.
+    int Meet(const std::string& path, const FailSink& fail);
+
   private:
     struct Book;
+    int Commit(Book& book, const FailSink& fail);
+
     std::vector<std::unique_ptr<Book>> books_;
     std::unique_ptr<SheetRun> sheets_;  // the lines laid out on sheets
 };

@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -263,6 +265,174 @@ TEST_F(OutputFileTest, ASignalDuringTheWriteLeavesNothingBehind) {
         EXPECT_EQ(Contents(target), "old");
         EXPECT_EQ(Entries(), 1u) << "unnamed " << c.unnamed << ", signal " << c.signal;
     }
+}
+
+// The new file's owner and mode are set through its descriptor, never through a name: another
+// program that can rename in the folder may swap the temporary file for a link to any file and
+// make the target meanwhile, and the file the link points to keeps its mode.
+TEST_F(OutputFileTest, AFileMadeMeanwhileChangesNoModeThroughALink) {
+    const fs::path target = dir_ / "out.png";
+    const fs::path secret = dir_ / "secret";
+    Put(secret, "secret");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    OutputFile::UseUnnamedTemporaries(false);
+    OutputFile file;
+    std::string error;
+    const bool opened = file.Open(target, error);
+    OutputFile::UseUnnamedTemporaries(true);
+    ASSERT_TRUE(opened) << error;
+    file.Write("picture");
+    fs::path temporary;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().starts_with(".k")) temporary = entry.path();
+    ASSERT_FALSE(temporary.empty());
+    fs::remove(temporary);
+    fs::create_symlink(secret, temporary);
+    Put(target, "made meanwhile");
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    EXPECT_FALSE(file.Commit(error)) << "the link moved into place is not the picture";
+    struct stat st {};
+    ASSERT_EQ(stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Contents(secret), "secret");
+}
+
+// A temporary file left by a process that was killed before it moved the file into place is
+// removed by the next process that writes in the folder; one that a process still holds, one of
+// another form or kind, and one being made are not.
+TEST_F(OutputFileTest, LeftTemporaryFilesAreRemovedByTheNextWrite) {
+    const fs::path held = dir_ / ".kHeld01";
+    for (const char* name :
+         {".kLeft01", ".kLeft02", ".kHeld01", ".kshort", "x.kLeft03", ".kMade01", ".kLeft04x"})
+        Put(dir_ / name, "left");
+    ASSERT_EQ(chmod((dir_ / ".kLeft02").c_str(), 0200), 0);  // a file the caller only writes
+    ASSERT_EQ(chmod((dir_ / ".kMade01").c_str(), 0), 0);     // being made by a process
+    fs::create_symlink(dir_ / "x.kLeft03", dir_ / ".kLink01");
+    const int holder = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    // In a process of its own: a process looks at each folder once.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile file;
+        std::string error;
+        if (!file.Open(dir_ / "p.png", error)) _exit(3);
+        file.Write("picture");
+        _exit(file.Commit(error) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".kHeld01", ".kLeft04x", ".kLink01", ".kMade01",
+                                              ".kshort", "p.png", "x.kLeft03"}));
+}
+
+// However many named temporary files a process has at once, a signal removes them all.
+TEST_F(OutputFileTest, ASignalRemovesEveryNamedTemporaryFile) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile::UseUnnamedTemporaries(false);
+        std::vector<OutputFile> files(200);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            std::string error;
+            if (!files[i].Open(dir_ / ("p" + std::to_string(i) + ".pdf"), error)) _exit(3);
+            files[i].Write("half a page");
+        }
+        kill(getpid(), SIGTERM);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(Entries(), 0u);
+}
+
+// A name under /dev is taken by the folder it really is, however it is spelt: a link in
+// /dev/shm, where anyone may make one, is refused as a link, not followed as one in /dev would
+// be to the pipe it points to; the descriptor names are known in any spelling.
+TEST_F(OutputFileTest, EverySpellingOfASystemNameIsTakenForWhatItIs) {
+    if (access("/dev/shm", W_OK) != 0) GTEST_SKIP() << "no /dev/shm to write in";
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string link = "kurvix_output_file_test_" + std::to_string(getpid());
+    fs::create_symlink(fifo, "/dev/shm/" + link);
+    for (const std::string& spelling :
+         {"/dev/shm/" + link, "/dev//shm/" + link, "/dev/./shm/" + link, "//dev/shm//" + link}) {
+        OutputFile file;
+        std::string error;
+        EXPECT_FALSE(file.Open(spelling, error)) << spelling;
+        EXPECT_NE(error.find("symbolic link"), std::string::npos) << spelling << ": " << error;
+    }
+    char byte;
+    EXPECT_LE(read(reader, &byte, 1), 0) << "nothing reached the pipe";
+    close(reader);
+    fs::remove("/dev/shm/" + link);
+    for (const char* spelling :
+         {"/dev//stdout", "/dev/./stdout", "//dev/fd//2", "/proc//self/fd/2"})
+        EXPECT_TRUE(OutputFile::DescriptorOf(spelling)) << spelling;
+    EXPECT_FALSE(OutputFile::DescriptorOf("/dev/stdout/"));
+}
+
+// A deferred file is checked when opened but holds no descriptor until it is committed: any
+// number of them may wait at once, and one abandoned leaves nothing.
+TEST_F(OutputFileTest, DeferredFilesHoldNoDescriptorUntilCommitted) {
+    const auto descriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    Put(dir_ / "p0.pdf", "old");
+    std::vector<OutputFile> files(100);
+    std::string error;
+    ASSERT_TRUE(files[0].OpenDeferred(dir_ / "p0.pdf", error)) << error;
+    files[0].Write("first ");  // the holding file is made
+    const auto before = descriptors();
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        ASSERT_TRUE(files[i].OpenDeferred(dir_ / ("p" + std::to_string(i) + ".pdf"), error))
+            << error;
+        files[i].Write("page of " + std::to_string(i));
+    }
+    EXPECT_EQ(descriptors(), before);
+    files[0].Write("second");
+    EXPECT_EQ(Contents(dir_ / "p0.pdf"), "old");
+    ASSERT_TRUE(files[0].Commit(error)) << error;
+    EXPECT_EQ(Contents(dir_ / "p0.pdf"), "first second");
+    ASSERT_TRUE(files[7].Commit(error)) << error;
+    EXPECT_EQ(Contents(dir_ / "p7.pdf"), "page of 7");
+    files.clear();  // abandoned
+    EXPECT_EQ(Entries(), 2u);
+    OutputFile missing;
+    EXPECT_FALSE(missing.OpenDeferred(dir_ / "no" / "p.pdf", error)) << "checked when opened";
+}
+
+// A file opened before the process ran out of descriptors is still committed: the flush before
+// it gets its name needs none.
+TEST_F(OutputFileTest, ACommitNeedsNoSpareDescriptor) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile file;
+        std::string error;
+        if (!file.Open(dir_ / "p.png", error)) _exit(3);
+        file.Write("picture");
+        rlimit few{};
+        getrlimit(RLIMIT_NOFILE, &few);
+        few.rlim_cur = 64;
+        setrlimit(RLIMIT_NOFILE, &few);
+        while (dup(0) >= 0) {
+        }
+        _exit(file.Commit(error) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Contents(dir_ / "p.png"), "picture");
 }
 
 TEST_F(OutputFileTest, DeviceIsWrittenInPlaceAndItsErrorsReported) {
