@@ -58,20 +58,43 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-std::string WorksheetProgram() {
+namespace {
+
+// The folder this program runs from, with its slash; empty where that cannot be told.
+std::string OwnFolder() {
 #ifndef _WIN32
     std::string self(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
     if (length > 0) {
         self.resize(std::size_t(length));
-        const std::string folder = self.substr(0, self.rfind('/') + 1);
-        const std::string beside = folder + "kurvix-worksheet";
-        // One there is the one meant, even when it cannot be run: the message names it.
-        if (access(beside.c_str(), F_OK) == 0) return beside;
-        return folder + KURVIX_WORKSHEET_FROM_BIN;
+        return self.substr(0, self.rfind('/') + 1);
     }
 #endif
-    return KURVIX_WORKSHEET_INSTALLED;
+    return {};
+}
+
+// Why the worksheet program cannot be run. One that is nowhere was looked for beside this
+// program first: both places are named.
+std::string CannotRun(const std::string& program, int error) {
+    const std::string beside = OwnFolder() + "kurvix-worksheet";
+    const std::string where =
+        error == ENOENT && beside != program && !OwnFolder().empty()
+            ? "the worksheet program, neither " + beside + " nor " + program + ","
+            : program;
+    return "cannot run " + where + " for the worksheet: " + std::strerror(error);
+}
+
+}  // namespace
+
+std::string WorksheetProgram() {
+    const std::string folder = OwnFolder();
+    if (folder.empty()) return KURVIX_WORKSHEET_INSTALLED;
+    const std::string beside = folder + "kurvix-worksheet";
+#ifndef _WIN32
+    // One there is the one meant, even when it cannot be run: the message names it.
+    if (access(beside.c_str(), F_OK) == 0) return beside;
+#endif
+    return folder + KURVIX_WORKSHEET_FROM_BIN;
 }
 
 int RunWorksheetInstead(char** argv) {
@@ -84,7 +107,7 @@ int RunWorksheetInstead(char** argv) {
     for (int fd = 0; fd <= 2; ++fd)
         if (OutputFile::ClosedAtStart(fd)) close(fd);
     execv(program.c_str(), argv);
-    Complain("cannot run " + program + " for the worksheet: " + std::strerror(errno));
+    Complain(CannotRun(program, errno));
 #else
     (void)argv;
     Complain("worksheets are not drawn on this system");
@@ -97,8 +120,7 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     const std::string program = WorksheetProgram();
     int channel[2];
     const auto refuse = [&](int error) {
-        Complain("line " + std::to_string(line) + ": cannot run " + program +
-                 " for the worksheet: " + std::strerror(error));
+        Complain("line " + std::to_string(line) + ": " + CannotRun(program, error));
         return -1;
     };
     if (pipe(channel) != 0) return refuse(errno);

@@ -23,7 +23,7 @@ TEST(WorksheetSheet, PanelsStayInsideTheMarginsApartAndInOrder) {
     const double cm = 72 / 2.54;
     for (const SheetSettings& settings :
          {SheetSettings{SheetPaper::A4, false, "Quadratic functions", true},
-          SheetSettings{SheetPaper::A4, true, std::nullopt, false}, SheetSettings{SheetPaper::A5},
+          SheetSettings{SheetPaper::A4, true, std::nullopt, false}, SheetSettings{SheetPaper::A5, false, std::nullopt, false},
           SheetSettings{SheetPaper::Letter, false, "Lines", false}}) {
         const SheetArea area = SheetAreaOf(settings);
         EXPECT_NEAR(area.left, 1.5 * cm, 1e-9);

@@ -309,16 +309,32 @@ TEST_F(WorksheetProcess, TextThatTheFontsCannotDrawIsNotWritten) {
     EXPECT_EQ(left, std::vector<std::string>{});
 }
 
-// A worksheet program beside kurvix-render that cannot be run is the one named.
+// A worksheet program beside kurvix-render that cannot be run is the one named; where there is
+// none, both places it was looked for are named, for a run and for a batch.
 TEST_F(WorksheetProcess, AWorksheetProgramThatCannotRunIsNamed) {
     fs::copy_file(KURVIX_RENDER, dir_ / "kurvix-render");
-    std::ofstream(dir_ / "kurvix-worksheet") << "not a program\n";
-    fs::permissions(dir_ / "kurvix-worksheet", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string beside = (dir_ / "kurvix-worksheet").string();
+    std::ofstream(dir_ / "batch.txt") << kSheet << " --png w.png\n";
+    std::ofstream(beside) << "not a program\n";
+    fs::permissions(beside, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Shell(std::string("./kurvix-render ") + kSheet + " --png w.png"), 1);
-    EXPECT_NE(Errors().find("cannot run " + (dir_ / "kurvix-worksheet").string() +
-                            " for the worksheet: " + std::strerror(EACCES)),
-              std::string::npos)
+    EXPECT_NE(
+        Errors().find("cannot run " + beside + " for the worksheet: " + std::strerror(EACCES)),
+        std::string::npos)
         << Errors();
+    fs::remove(beside);
+    // The second place is the installed one, relative to kurvix-render's folder.
+    const std::string nowhere =
+        "cannot run the worksheet program, neither " + beside + " nor " + dir_.string() + "/../";
+    for (const std::string& run : {std::string("./kurvix-render ") + kSheet + " --png w.png",
+                                   std::string("./kurvix-render --batch batch.txt")}) {
+        EXPECT_NE(Shell(run), 0) << run;
+        EXPECT_NE(Errors().find(nowhere), std::string::npos) << run << ": " << Errors();
+        EXPECT_NE(Errors().find("/kurvix-worksheet, for the worksheet: " +
+                                std::string(std::strerror(ENOENT))),
+                  std::string::npos)
+            << run << ": " << Errors();
+    }
 }
 
 // A --unit too large for any page is refused with its size, not an overflowed one, and nothing
