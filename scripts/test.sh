@@ -69,7 +69,8 @@ count_ctest() {
 # kurvix package and the machine's users.
 kurvix_package() { dpkg-query -W -f='${Version} ${Status}' kurvix 2>/dev/null || echo none; }
 kurvix_package_actions() { grep -c ' kurvix:' /var/log/dpkg.log 2>/dev/null; }
-users() { getent passwd | cut -d: -f1 | sort | tr '\n' ' '; }
+# The people's accounts: a package installed by a step may add a system account of its own.
+users() { getent passwd | awk -F: '$3 >= 1000 && $3 < 65534 { print $1 }' | sort | tr '\n' ' '; }
 user_files() { stat -c '%n %i %Y.%y' /etc/passwd /etc/group 2>/dev/null; }
 dpkg_actions() { wc -l </var/log/dpkg.log 2>/dev/null || echo 0; }
 machine_before() {
@@ -88,7 +89,8 @@ machine_as_before() {
     echo "$1 changed the machine's users: now there are $(users), before there were $before_users"
     ok=1
   elif [[ $(user_files) != "$before_user_files" && $(dpkg_actions) == "$before_dpkg" ]]; then
-    # Rewritten with no package installed meanwhile: users made and removed again.
+    # Rewritten with no package installed meanwhile: accounts made and removed again, or a system
+    # account made by the step itself.
     echo "$1 made or removed users of the machine"
     ok=1
   fi
