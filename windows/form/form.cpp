@@ -99,6 +99,7 @@ void TForm::ShowForm() {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
+        if (!firstShowing) ComeBackWhereLeft();
         const bool placedByProgram = testAttribute(Qt::WA_Moved);
         const QPoint outer = OuterPosition();
         PutOnTop();
@@ -119,6 +120,10 @@ void TForm::ShowForm() {
 
 void TForm::HideForm() {
     const bool wasActive = isActiveWindow();
+    // A window manager need not leave a window it lets go where it was (mutter leaves its client
+    // area at the frame's corner): the place is kept here for the next showing.
+    leftAt_ = OuterPosition();
+    leftFrame_ = FrameMargins();
     hide();
     if (wasActive) {
         if (TForm* next = TopmostVisible(this)) next->activateWindow();
@@ -363,6 +368,7 @@ void TForm::MoveOuterTo(QPoint outer) {
     const QMargins frame = FrameMargins();
     MoveClientTo(outer + QPoint(frame.left(), frame.top()));
     SyncHiddenNativeGeometry();
+    if (leftAt_ && !isVisible()) leftAt_ = outer;
 }
 
 void TForm::MoveClientTo(QPoint client) {
@@ -397,6 +403,17 @@ void TForm::HoldOuterPlace(QPoint outer) {
     if (!frame) return;
     const QPoint client = outer + QPoint(frame->left(), frame->top());
     if (client != geometry().topLeft()) MoveClientTo(client);
+}
+
+void TForm::ComeBackWhereLeft() {
+    if (!leftAt_) return;
+    // The manager may still be letting the window go, and would put it somewhere of its own.
+    kurvix::WaitUntilWithdrawn(*this);
+    const QPoint client = *leftAt_ + QPoint(leftFrame_.left(), leftFrame_.top());
+    if (client != geometry().topLeft()) MoveClientTo(client);
+    SyncHiddenNativeGeometry();
+    // Where the window system has it may differ from where Qt has it.
+    kurvix::PlaceWithdrawn(*this, *leftAt_, leftFrame_);
 }
 
 void TForm::ResizeClient(int clientWidth, int clientHeight) {
