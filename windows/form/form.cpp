@@ -84,8 +84,6 @@ void TForm::ShowForm() {
         setFont(*pendingFont_);
         pendingFont_.reset();
     }
-    // A window the user minimised comes back restored: a show brings it up.
-    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
     const bool firstShowing = !shownBefore_;
     if (position_ == TPosition::poDefault && firstShowing) {
         // Its place is the window system's choice, known once it is on the screen; the show
@@ -102,6 +100,10 @@ void TForm::ShowForm() {
         if (!firstShowing) ComeBackWhereLeft();
         const bool placedByProgram = testAttribute(Qt::WA_Moved);
         const QPoint outer = OuterPosition();
+        // A window the user minimised comes back restored: a show brings it up. Qt maps it
+        // here, so only once it is in its place.
+        if (windowState() & Qt::WindowMinimized)
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         PutOnTop();
         shownBefore_ = true;
         // Some managers (metacity, mutter) announce an empty frame for a window before it is
@@ -386,6 +388,18 @@ void TForm::SyncHiddenNativeGeometry() {
     }
 }
 
+void TForm::GiveNativePlaceByClientArea() {
+    QWindow* native = windowHandle();
+    if (!native || !testAttribute(Qt::WA_WState_Created)) return;
+    // Qt tells the window manager how to read a window's place by how it was last given; given
+    // as the client area's (static gravity), the window is framed around its client area where
+    // it is. Placed by the frame's corner, mutter would show it for a moment at the client's
+    // size at that corner. Qt takes a place equal to the one it has for no new place.
+    const QRect client = geometry();
+    if (native->geometry() == client) native->setGeometry(client.translated(0, 1));
+    native->setGeometry(client);
+}
+
 void TForm::CentreByFinalFrame() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -411,7 +425,7 @@ void TForm::ComeBackWhereLeft() {
     kurvix::WaitUntilWithdrawn(*this);
     const QPoint client = *leftAt_ + QPoint(leftFrame_.left(), leftFrame_.top());
     if (client != geometry().topLeft()) MoveClientTo(client);
-    SyncHiddenNativeGeometry();
+    GiveNativePlaceByClientArea();
     // Where the window system has it may differ from where Qt has it.
     kurvix::PlaceWithdrawn(*this, *leftAt_, leftFrame_);
 }

@@ -129,6 +129,8 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     // A hidden window's native window takes the widget's size and place at once: a late
     // notice from the window system would otherwise bring back an older geometry.
     void SyncHiddenNativeGeometry();
+    // The hidden window's native window takes the widget's place as that of its client area.
+    void GiveNativePlaceByClientArea();
     void ResizeClient(int clientWidth, int clientHeight);
     void LayoutClient();
     void PlaceAtFirstShowing();
