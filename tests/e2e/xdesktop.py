@@ -231,9 +231,10 @@ class Desktop:
             self.env["DISPLAY"] = ":" + self._try_server([], width, height)
             return
         for number in numbers:
-            # A display whose lock file is there is someone else's; a race for one that is
-            # free is lost by Xvfb ending at once, and the next one is tried.
-            if os.path.exists(f"/tmp/.X{number}-lock"):
+            # A display whose lock file or socket is there is someone else's; a race for one
+            # that is free is lost by Xvfb ending at once, and the next one is tried.
+            if any(os.path.exists(path) for path in (f"/tmp/.X{number}-lock",
+                                                     f"/tmp/.X11-unix/X{number}")):
                 continue
             try:
                 self.env["DISPLAY"] = ":" + self._try_server([f":{number}"], width, height)

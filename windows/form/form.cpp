@@ -396,7 +396,8 @@ void TForm::GiveNativePlaceByClientArea() {
     // it is. Placed by the frame's corner, mutter would show it for a moment at the client's
     // size at that corner. Qt takes a place equal to the one it has for no new place.
     const QRect client = geometry();
-    if (native->geometry() == client) native->setGeometry(client.translated(0, 1));
+    if (native->geometry() == client && kurvix::PlacedByFrameCorner(*this))
+        native->setGeometry(client.translated(0, 1));
     native->setGeometry(client);
 }
 

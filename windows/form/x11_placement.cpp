@@ -179,6 +179,10 @@ void WaitUntilWithdrawn(QWidget& window) {
         LetWindowSystemAnswer();
 }
 
+bool PlacedByFrameCorner(QWidget& window) {
+    return !AsksStaticGravity(&window).value_or(true);
+}
+
 void PlaceWithdrawn(QWidget& window, QPoint outer, const QMargins& frame) {
     // A manager that does not tell the server where windows are gives no place to correct.
     if (placesUnreported) return;

@@ -49,6 +49,10 @@ std::optional<QMargins> FinalFrame(QWidget& window);
 // manager has let it go, as a window is mapped again only then.
 void WaitUntilWithdrawn(QWidget& window);
 
+// Whether the place of `window` is announced to the manager as its frame's corner (NorthWest
+// gravity) rather than as its client area's.
+bool PlacedByFrameCorner(QWidget& window);
+
 // Puts `window`, off the screen, where the manager maps it with its frame's corner at `outer`
 // and `frame` around it. Managers leave a window they let go in different places (mutter with
 // its client area at the frame's corner, whatever the window's gravity); the next mapping takes
@@ -77,6 +81,9 @@ inline std::optional<QMargins> FinalFrame(QWidget&) {
     return std::nullopt;
 }
 inline void WaitUntilWithdrawn(QWidget&) {}
+inline bool PlacedByFrameCorner(QWidget&) {
+    return false;
+}
 inline void PlaceWithdrawn(QWidget&, QPoint, const QMargins&) {}
 
 #endif
