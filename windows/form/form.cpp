@@ -421,7 +421,8 @@ void TForm::HoldOuterPlace(QPoint outer) {
 }
 
 void TForm::ComeBackWhereLeft() {
-    if (!leftAt_) return;
+    // A manager that does not report places (weston's XWayland) keeps its own.
+    if (!leftAt_ || kurvix::PlacesUnreported()) return;
     // The manager may still be letting the window go, and would put it somewhere of its own.
     kurvix::WaitUntilWithdrawn(*this);
     const QPoint client = *leftAt_ + QPoint(leftFrame_.left(), leftFrame_.top());
