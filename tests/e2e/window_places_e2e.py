@@ -172,9 +172,23 @@ def run(binary, manager, showings):
         desktop.wait_for(lambda: r.x_window("Kurvix"), "the main window", 10)
         reader, pyatspi = r.reader, r.reader.pyatspi
 
+        def unanswered(action):
+            # A window shown for the first time may keep the program from answering an action
+            # in time (it waits for the manager's frame); the action is done all the same, and
+            # what it does is waited for.
+            try:
+                action()
+            except Exception as error:
+                if "Did not receive a reply" not in str(error):
+                    raise
+
+        def menu(path):
+            unanswered(lambda: reader.menu_command(path))
+
         def press(window_name, button):
             window = reader.wait_window(window_name)
-            reader.act(reader.find(window, role=pyatspi.ROLE_PUSH_BUTTON, name=button), "Press")
+            node = reader.find(window, role=pyatspi.ROLE_PUSH_BUTTON, name=button)
+            unanswered(lambda: reader.act(node, "Press"))
 
         # The parabola of the info window's reports, typed once.
         r.command(PARABEL, opens="Parabel")
@@ -205,7 +219,7 @@ def run(binary, manager, showings):
             return act
 
         def command(path):
-            return lambda: reader.menu_command(path)
+            return lambda: menu(path)
 
         # The info window: "Draw", its command while open, its close box and the command,
         # minimised and "Draw".
@@ -219,14 +233,14 @@ def run(binary, manager, showings):
         # The entry windows, each by its command while open, its close box and the command,
         # another figure's command and its own, minimised and the command.
         for (name, own, other), move_to in zip(ENTRY_WINDOWS, ENTRY_MOVED_TO):
-            reader.menu_command(own)
+            menu(own)
             p.active(name)
             own_text, other_text = " > ".join(own), " > ".join(other)
 
             def other_then_own(own=own, other=other, name=name):
-                reader.menu_command(other)
+                menu(other)
                 p.gone(name, f'after {" > ".join(other)}')
-                reader.menu_command(own)
+                menu(own)
 
             p.cycle(name, [
                 (own_text, command(own)),
@@ -236,7 +250,7 @@ def run(binary, manager, showings):
             ], showings, move_to)
 
         # The About box: "OK" or Enter, then its command.
-        reader.menu_command(ABOUT)
+        menu(ABOUT)
         p.active("About Kurvix")
 
         def about_by(key):
@@ -247,7 +261,7 @@ def run(binary, manager, showings):
                 else:
                     press("About Kurvix", "OK")
                 p.gone("About Kurvix", "after OK")
-                reader.menu_command(ABOUT)
+                menu(ABOUT)
             return act
 
         p.cycle("About Kurvix", [('"OK", then ' + " > ".join(ABOUT), about_by(None)),
@@ -255,7 +269,7 @@ def run(binary, manager, showings):
                 showings, MOVED_TO["About Kurvix"])
 
         # The main window minimised and brought back; the windows left open stay put.
-        reader.menu_command(INFO)
+        menu(INFO)
         p.active("Parabel Info")
         open_names = ("Kurvix", "Line", "Parabel Info", "About Kurvix")
         expected = {name: p.settled(name)[1] for name in open_names}
