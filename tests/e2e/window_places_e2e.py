@@ -88,11 +88,34 @@ class Places:
         self.d.wait_for(lambda: self.d.active_window() == window.wid, f'"{name}" active', 10)
         return window
 
+    def focused(self, name):
+        """The window active and with the keyboard: a manager may announce the window active
+        before the program has taken the focus it offers (kwin_x11)."""
+        window = self.active(name)
+
+        def has_focus():
+            out = self.d.run(["xdotool", "getwindowfocus"], check=False).strip()
+            return out.isdigit() and int(out) == window.wid
+
+        self.d.wait_for(has_focus, f'"{name}" with the keyboard focus', 10)
+        return window
+
+    def key_until_gone(self, name, key, what):
+        """Presses the key in the window until it is off the screen: a key that came before
+        the window had the focus went elsewhere."""
+        for _ in range(3):
+            self.focused(name)
+            self.d.key(key)
+            try:
+                self.d.wait_for(lambda: self.window(name) is None, "", 3)
+                return
+            except DesktopError:
+                pass
+        self.gone(name, what)
+
     def close_box(self, name):
         # The manager's close, as its close box gives it: the window must be the active one.
-        self.active(name)
-        self.d.key("alt+F4")
-        self.gone(name, "after its close box (Alt+F4)")
+        self.key_until_gone(name, "alt+F4", "after its close box (Alt+F4)")
 
     def minimise(self, name):
         """Minimises the window; False when the manager keeps it on the screen."""
@@ -256,11 +279,10 @@ def run(binary, manager, showings):
         def about_by(key):
             def act():
                 if key:
-                    p.active("About Kurvix")
-                    desktop.key("Return")
+                    p.key_until_gone("About Kurvix", key, "after Enter")
                 else:
                     press("About Kurvix", "OK")
-                p.gone("About Kurvix", "after OK")
+                    p.gone("About Kurvix", "after OK")
                 menu(ABOUT)
             return act
 
