@@ -3,9 +3,11 @@
 # end-to-end desktop test (tests/e2e/parabola_e2e.py, frames measured on the screen) under each
 # window manager that starts under Xvfb: openbox (LXDE, LXQt), xfwm4 (Xfce), metacity (GNOME
 # Flashback), mutter (GNOME on X11, and GNOME on Wayland for XWayland windows) and kwin_x11
-# (KDE Plasma on X11) with its own frame style; and, under openbox, the repaint at the screen's
-# corner (tests/e2e/corner_repaint_e2e.py). A manager whose packages cannot be installed
-# fails its runs, saying so.
+# (KDE Plasma on X11) with its own frame style; under each of them too, every window shown
+# again ten times by each way the program hides and shows it, back where it was left
+# (tests/e2e/window_places_e2e.py); and, under openbox, the repaint at the screen's corner
+# (tests/e2e/corner_repaint_e2e.py). A manager whose packages cannot be installed fails its
+# runs, saying so.
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 "$root/scripts/install-deps.sh" test || exit 1
@@ -26,7 +28,7 @@ for manager in openbox xfwm4 metacity mutter kwin_x11; do
   # shellcheck disable=SC2086 # a list of package names
   if ! "$root/scripts/install-deps.sh" packages ${packages[$manager]}; then
     echo "FAILED: $manager cannot be installed (${packages[$manager]}): its runs fail"
-    failed=$((failed + 3))
+    failed=$((failed + 4))
     continue
   fi
   run "$root/tests/e2e/window_rules_e2e.py" "$binary" --window-manager "$manager"
@@ -36,6 +38,7 @@ for manager in openbox xfwm4 metacity mutter kwin_x11; do
     --about-by keyboard
   run "$root/tests/e2e/parabola_e2e.py" "$binary" --window-manager "$manager" \
     --screenshot "$shots/$manager.png"
+  run "$root/tests/e2e/window_places_e2e.py" "$binary" --window-manager "$manager"
 done
 # The icon on every window under xfwm4 too (ctest checks it under openbox).
 run "$root/tests/e2e/window_icon_e2e.py" "$binary" --window-manager xfwm4

@@ -102,6 +102,19 @@ def _time_scale():
 TIME_SCALE = _time_scale()
 
 
+def _display_range():
+    """The X displays a desktop may take, from KURVIX_E2E_DISPLAYS ("60-69", or one number),
+    for runs that share a machine; None (the default) lets Xvfb take the first free one."""
+    text = os.environ.get("KURVIX_E2E_DISPLAYS", "").strip()
+    if not text:
+        return None
+    match = re.fullmatch(r"(\d+)(?:-(\d+))?", text)
+    if not match or int(match.group(2) or match.group(1)) < int(match.group(1)):
+        raise SystemExit(f"KURVIX_E2E_DISPLAYS must be a display number or a range such as "
+                         f"60-69, not {text!r}")
+    return list(range(int(match.group(1)), int(match.group(2) or match.group(1)) + 1))
+
+
 class Deadline:
     """One time budget for a whole run; every wait takes the smaller of its own limit and what
     is left. Both are stretched by TIME_SCALE."""
@@ -212,10 +225,35 @@ class Desktop:
     # --- processes -------------------------------------------------------------------------
 
     def _start_server(self, width, height):
+        # Xvfb picks the first free display itself, unless the displays to use are named.
+        numbers = _display_range()
+        if numbers is None:
+            self.env["DISPLAY"] = ":" + self._try_server([], width, height)
+            return
+        for number in numbers:
+            # A display whose lock file or socket is there is someone else's; a race for one
+            # that is free is lost by Xvfb ending at once, and the next one is tried.
+            if any(os.path.exists(path) for path in (f"/tmp/.X{number}-lock",
+                                                     f"/tmp/.X11-unix/X{number}")):
+                continue
+            try:
+                self.env["DISPLAY"] = ":" + self._try_server([f":{number}"], width, height)
+                return
+            except DesktopError:
+                # Still running, it did not start in time: that is no lost race.
+                try:
+                    self.processes[-1].wait(timeout=3)
+                except subprocess.TimeoutExpired:
+                    raise DesktopError(f"Xvfb did not start on :{number}") from None
+                self.processes.pop()
+        raise DesktopError(f"no free display among :{numbers[0]} to :{numbers[-1]} "
+                           "(KURVIX_E2E_DISPLAYS)")
+
+    def _try_server(self, display, width, height):
         read_end, write_end = os.pipe()
         server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-wr", "-noreset"],
+            ["Xvfb", *display, "-displayfd", str(write_end), "-screen", "0",
+             f"{width}x{height}x24", "-nolisten", "tcp", "-wr", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True, preexec_fn=_end_with_parent)
         self.processes.append(server)
@@ -223,12 +261,11 @@ class Desktop:
         # Xvfb writes its display number once it accepts connections; an early end of the pipe
         # means it died.
         try:
-            number = read_line(read_end, self.deadline.limit(15), "Xvfb did not start",
-                               "Xvfb ended before it was ready",
-                               alive=lambda: server.poll() is None)
+            return read_line(read_end, self.deadline.limit(15), "Xvfb did not start",
+                             "Xvfb ended before it was ready",
+                             alive=lambda: server.poll() is None)
         finally:
             os.close(read_end)
-        self.env["DISPLAY"] = ":" + number
 
     def _start_window_manager(self):
         manager = self.start(WINDOW_MANAGERS[self.window_manager], quiet=True)

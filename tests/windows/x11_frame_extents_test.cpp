@@ -1,13 +1,15 @@
 // What the X server says about a window, on a bare X server (no window manager): the frame
 // extents a manager announces, read from the window's property and given in the program's
 // pixels; no answer where none is announced and no manager takes the request; where the
-// server has the client area.
+// server has the client area; whether a manager has let a window go, and the gravity it asks
+// for; a window off the screen moved.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -90,6 +92,78 @@ TEST(X11FrameExtentsTest, TheClientOriginIsWhereTheServerHasTheWindow) {
     EXPECT_EQ(ServerClientOrigin(&window), QPoint(100, 80));
     EXPECT_TRUE(ConfigureAsIs(&window));
     EXPECT_EQ(ServerClientOrigin(&window), QPoint(100, 80)) << "the request changes nothing";
+}
+
+// Writes a property of 32-bit values on the window, as a manager or Qt would.
+void Write(QWidget& window, const char* property, xcb_atom_t type,
+           const std::vector<std::uint32_t>& values) {
+    xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                        Atom(property), type, 32, std::uint32_t(values.size()), values.data());
+    xcb_flush(Connection());
+}
+
+TEST(X11FrameExtentsTest, AWindowIsWithdrawnOnceNoStateButWithdrawnAndNoFrameHoldIt) {
+    QWidget notMade;
+    EXPECT_EQ(ServerWithdrawn(&notMade), std::nullopt);
+    QWidget window;
+    window.winId();
+    EXPECT_EQ(ServerWithdrawn(&window), true) << "never managed";
+    const xcb_atom_t state = Atom("WM_STATE");
+    Write(window, "WM_STATE", state, {1, 0});  // NormalState, as a manager writes it
+    EXPECT_EQ(ServerWithdrawn(&window), false);
+    Write(window, "WM_STATE", state, {3, 0});  // IconicState
+    EXPECT_EQ(ServerWithdrawn(&window), false);
+    Write(window, "WM_STATE", state, {0, 0});  // WithdrawnState
+    EXPECT_EQ(ServerWithdrawn(&window), true);
+    // In a frame of a manager's it is not let go yet.
+    QWidget frame;
+    frame.winId();
+    xcb_reparent_window(Connection(), xcb_window_t(window.winId()), xcb_window_t(frame.winId()), 0,
+                        0);
+    xcb_flush(Connection());
+    EXPECT_EQ(ServerWithdrawn(&window), false);
+}
+
+TEST(X11FrameExtentsTest, StaticGravityIsReadFromTheNormalHints) {
+    QWidget notMade;
+    EXPECT_EQ(AsksStaticGravity(&notMade), std::nullopt);
+    struct Case {
+        std::uint32_t flags, gravity;
+        bool isStatic;
+    };
+    constexpr std::uint32_t kGravityGiven = 1u << 9;
+    const Case cases[] = {
+        {kGravityGiven, 10, true},      // StaticGravity
+        {kGravityGiven, 1, false},      // NorthWestGravity
+        {0, 10, false},                 // a gravity not given is NorthWest
+        {kGravityGiven | 4, 10, true},  // with a program position
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.winId();
+        std::vector<std::uint32_t> hints(18, 0);
+        hints[0] = c.flags;
+        hints[17] = c.gravity;
+        Write(window, "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, hints);
+        EXPECT_EQ(AsksStaticGravity(&window), c.isStatic) << c.flags << " " << c.gravity;
+    }
+    // What the form relies on: Qt announces a place given to the native window as its client
+    // area's with static gravity, one given before the native window is made with NorthWest.
+    QWidget placedBefore;
+    placedBefore.move(40, 30);
+    placedBefore.winId();
+    EXPECT_EQ(AsksStaticGravity(&placedBefore), false);
+    placedBefore.windowHandle()->setGeometry(QRect(50, 60, 70, 80));
+    EXPECT_EQ(AsksStaticGravity(&placedBefore), true);
+}
+
+TEST(X11FrameExtentsTest, AWindowOffTheScreenIsMovedWhereTheServerHasIt) {
+    QWidget window;
+    EXPECT_FALSE(MoveOffScreenWindow(&window, {1, 2})) << "no native window yet";
+    window.setGeometry(10, 20, 50, 40);
+    window.winId();
+    ASSERT_TRUE(MoveOffScreenWindow(&window, {200, 150}));
+    EXPECT_EQ(ServerClientOrigin(&window), QPoint(200, 150));
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 places and sizes read back are the Win32 ones (window_facts.exe asks Windows for them). The
 program is driven as a person would: keys on the X server through xdotool. Checked: the first
 places of the info window and of an entry window, the caption buttons of each kind of window,
-that no window has an owner, the About box centred on the screen, the error box, and
-"File" > "Exit". Screenshots of the windows are written to the work folder.
+that no window has an owner, the About box centred on the screen, the error box, windows
+shown again where they were left, and "File" > "Exit". Screenshots of the windows are written
+to the work folder.
 
     window_rules_wine.py KURVIX_EXE WINDOW_FACTS_EXE WORK
 DISPLAY and WINEPREFIX name the X server and the Wine prefix to run in.
@@ -24,6 +25,7 @@ SCREEN = (1280, 1024)
 WS_THICKFRAME, WS_SYSMENU = 0x00040000, 0x00080000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x00020000, 0x00010000
 WAIT_SECONDS = 30
+RULES = 7
 
 
 class Failure(Exception):
@@ -225,6 +227,33 @@ def main():
                 s.wait(f'"{caption}" in front', lambda: s.foreground() == caption)
                 s.shot(shot)
 
+        def shown_again():
+            # Hidden and shown again five times each by its menu command, the About box by Enter
+            # and its command: every time at the place and size it was left with.
+            def same(caption, left, n):
+                now = s.wait_windows(caption)[0]
+                expect((now.left, now.top, now.width, now.height) ==
+                       (left.left, left.top, left.width, left.height),
+                       f'"{caption}" shown again ({n}) is at {now}, it was left at {left}')
+
+            for moves, caption in ((("Right", "Down", "Up", "Return"), "Parabel Info"),
+                                   (("Right", "Down", "Down", "Right", "Down", "Return"), "Line")):
+                left = s.wait_windows(caption)[0]
+                for n in range(1, 6):
+                    s.menu(*moves)
+                    s.wait(f'"{caption}" in front', lambda: s.foreground() == caption)
+                    same(caption, left, n)
+            s.menu("Left", "Down", "Return")
+            left = s.wait_windows("About Kurvix")[0]
+            for n in range(1, 6):
+                s.wait('"About Kurvix" in front', lambda: s.foreground() == "About Kurvix")
+                s.keys("Return")
+                s.wait("the About box to close", lambda: not s.windows("About Kurvix"))
+                s.menu("Left", "Down", "Return")
+                same("About Kurvix", left, n)
+            s.keys("Return")
+            s.wait("the About box to close", lambda: not s.windows("About Kurvix"))
+
         def exit_command():
             s.menu("Down", "Return")
             try:
@@ -235,17 +264,17 @@ def main():
 
         for what, check in (("first places", first_places), ("caption buttons", captions),
                             ("About box", about_box), ("error box", error_box),
-                            ("every window opens", tour),
+                            ("every window opens", tour), ("shown again in place", shown_again),
                             ('"File" > "Exit"', exit_command)):
             rule(what, check)
     except (Failure, subprocess.CalledProcessError) as error:
-        failures = [str(error)] * 6  # no rule could be checked
+        failures = [str(error)] * RULES  # no rule could be checked
         print(f"wine: FAILED: {error}")
         s.shot("failed.png")
     finally:
         if s.program.poll() is None:
             s.program.kill()
-    print(f"wine: {6 - len(failures)} rules hold, {len(failures)} failed")
+    print(f"wine: {RULES - len(failures)} rules hold, {len(failures)} failed")
     return 1 if failures else 0
 
 

@@ -84,8 +84,6 @@ void TForm::ShowForm() {
         setFont(*pendingFont_);
         pendingFont_.reset();
     }
-    // A window the user minimised comes back restored: a show brings it up.
-    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
     const bool firstShowing = !shownBefore_;
     if (position_ == TPosition::poDefault && firstShowing) {
         // Its place is the window system's choice, known once it is on the screen; the show
@@ -99,8 +97,13 @@ void TForm::ShowForm() {
         FormShow();
         FitDesignedOuterSize();
         PlaceAtFirstShowing();
+        if (!firstShowing) ComeBackWhereLeft();
         const bool placedByProgram = testAttribute(Qt::WA_Moved);
         const QPoint outer = OuterPosition();
+        // A window the user minimised comes back restored: a show brings it up. Qt maps it
+        // here, so only once it is in its place.
+        if (windowState() & Qt::WindowMinimized)
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         PutOnTop();
         shownBefore_ = true;
         // Some managers (metacity, mutter) announce an empty frame for a window before it is
@@ -119,6 +122,10 @@ void TForm::ShowForm() {
 
 void TForm::HideForm() {
     const bool wasActive = isActiveWindow();
+    // A window manager need not leave a window it lets go where it was (mutter leaves its client
+    // area at the frame's corner): the place is kept here for the next showing.
+    leftAt_ = OuterPosition();
+    leftFrame_ = FrameMargins();
     hide();
     if (wasActive) {
         if (TForm* next = TopmostVisible(this)) next->activateWindow();
@@ -363,6 +370,7 @@ void TForm::MoveOuterTo(QPoint outer) {
     const QMargins frame = FrameMargins();
     MoveClientTo(outer + QPoint(frame.left(), frame.top()));
     SyncHiddenNativeGeometry();
+    if (leftAt_ && !isVisible()) leftAt_ = outer;
 }
 
 void TForm::MoveClientTo(QPoint client) {
@@ -378,6 +386,19 @@ void TForm::SyncHiddenNativeGeometry() {
     } else {
         native->setGeometry(geometry());
     }
+}
+
+void TForm::GiveNativePlaceByClientArea() {
+    QWindow* native = windowHandle();
+    if (!native || !testAttribute(Qt::WA_WState_Created)) return;
+    // Qt tells the window manager how to read a window's place by how it was last given; given
+    // as the client area's (static gravity), the window is framed around its client area where
+    // it is. Placed by the frame's corner, mutter would show it for a moment at the client's
+    // size at that corner. Qt takes a place equal to the one it has for no new place.
+    const QRect client = geometry();
+    if (native->geometry() == client && kurvix::PlacedByFrameCorner(*this))
+        native->setGeometry(client.translated(0, 1));
+    native->setGeometry(client);
 }
 
 void TForm::CentreByFinalFrame() {
@@ -397,6 +418,18 @@ void TForm::HoldOuterPlace(QPoint outer) {
     if (!frame) return;
     const QPoint client = outer + QPoint(frame->left(), frame->top());
     if (client != geometry().topLeft()) MoveClientTo(client);
+}
+
+void TForm::ComeBackWhereLeft() {
+    // A manager that does not report places (weston's XWayland) keeps its own.
+    if (!leftAt_ || kurvix::PlacesUnreported()) return;
+    // The manager may still be letting the window go, and would put it somewhere of its own.
+    kurvix::WaitUntilWithdrawn(*this);
+    const QPoint client = *leftAt_ + QPoint(leftFrame_.left(), leftFrame_.top());
+    if (client != geometry().topLeft()) MoveClientTo(client);
+    GiveNativePlaceByClientArea();
+    // Where the window system has it may differ from where Qt has it.
+    kurvix::PlaceWithdrawn(*this, *leftAt_, leftFrame_);
 }
 
 void TForm::ResizeClient(int clientWidth, int clientHeight) {

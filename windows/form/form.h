@@ -129,12 +129,16 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     // A hidden window's native window takes the widget's size and place at once: a late
     // notice from the window system would otherwise bring back an older geometry.
     void SyncHiddenNativeGeometry();
+    // The hidden window's native window takes the widget's place as that of its client area.
+    void GiveNativePlaceByClientArea();
     void ResizeClient(int clientWidth, int clientHeight);
     void LayoutClient();
     void PlaceAtFirstShowing();
     // Centres a window shown for the first time by the frame the manager has given it.
     void CentreByFinalFrame();
     void HoldOuterPlace(QPoint outer);
+    // A window shown again comes back at the outer place it was taken off the screen at.
+    void ComeBackWhereLeft();
     void FitDesignedOuterSize();
     void ApplyOuterSize(QSize outer);
     void FrameChanged();
@@ -155,6 +159,8 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     std::optional<QMargins> firstFrame_;  // announced before the first showing
     int settleChecks_ = 0;                // looks again at a place the server does not have
     bool firstFrameGuessed_ = false;      // not announced: taken from a window framed before
+    std::optional<QPoint> leftAt_;        // the outer place to show the window again at
+    QMargins leftFrame_;                  // the frame it had there
     kurvix::StackEntry stacking_{*this};
     QSize designedOuter_;               // the outer size to give the window once its frame is known
     std::optional<QFont> pendingFont_;  // the window font until the first showing

@@ -173,6 +173,52 @@ std::optional<QSize> ServerOuterSize(QWidget* window) {
     return QSize(ToProgramPixels(geometry->width, ratio), ToProgramPixels(geometry->height, ratio));
 }
 
+std::optional<bool> ServerWithdrawn(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId()) return std::nullopt;
+    const auto id = xcb_window_t(window->internalWinId());
+    const ReplyPtr<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
+    if (!tree) return std::nullopt;
+    if (tree->parent != tree->root) return false;
+    const xcb_atom_t state = Atom(connection, "WM_STATE");
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, state, state, 0, 2), nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE) return true;
+    // WithdrawnState is 0.
+    return reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
+           *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == 0;
+}
+
+std::optional<bool> AsksStaticGravity(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId()) return std::nullopt;
+    // WM_SIZE_HINTS: 18 cards, the flags first and the gravity last (PWinGravity, bit 9).
+    constexpr uint32_t kWinGravityGiven = 1u << 9;
+    constexpr uint32_t kStaticGravity = 10;
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, xcb_window_t(window->internalWinId()),
+                         XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 18 * 4)
+        return false;  // no gravity given: NorthWest
+    const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return (hints[0] & kWinGravityGiven) && hints[17] == kStaticGravity;
+}
+
+bool MoveOffScreenWindow(QWidget* window, QPoint corner) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->internalWinId()) return false;
+    const qreal ratio = window->devicePixelRatioF();
+    const int32_t values[] = {int32_t(std::lround(corner.x() * ratio)),
+                              int32_t(std::lround(corner.y() * ratio))};
+    xcb_configure_window(connection, xcb_window_t(window->internalWinId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+    return true;
+}
+
 bool ConfigureAsIs(QWidget* window) {
     xcb_connection_t* connection = Connection();
     if (!connection || !window->internalWinId()) return false;

@@ -34,6 +34,19 @@ std::optional<bool> ServerViewable(QWidget* window);
 // itself when it has none), as the X server has it now.
 std::optional<QSize> ServerOuterSize(QWidget* window);
 
+// Whether the manager has let `window` go since the program took it off the screen: no WM_STATE
+// but Withdrawn on it, and no frame around it. Until then the manager may still be handing it
+// back to the screen, wherever it leaves such a window.
+std::optional<bool> ServerWithdrawn(QWidget* window);
+
+// Whether `window` asks the manager to keep its client area where it is when it frames it
+// (Static gravity in WM_NORMAL_HINTS), rather than to put the frame's corner there.
+std::optional<bool> AsksStaticGravity(QWidget* window);
+
+// Moves the top-left corner of `window`, which is off the screen, to `corner` (screen
+// coordinates). Returns false when not on X11.
+bool MoveOffScreenWindow(QWidget* window, QPoint corner);
+
 // Sends the X server a request about `window` that changes nothing (its border width stays 0).
 // A manager that places windows without telling the server (weston's XWayland) brings the
 // server's idea of where the window is up to date when it handles such a request. Returns false

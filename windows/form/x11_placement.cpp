@@ -172,4 +172,24 @@ std::optional<QMargins> FinalFrame(QWidget& window) {
     return frame;
 }
 
+void WaitUntilWithdrawn(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!ServerWithdrawn(&window).value_or(true) && waited.elapsed() < kManagerAnswerMs)
+        LetWindowSystemAnswer();
+}
+
+bool PlacedByFrameCorner(QWidget& window) {
+    return !AsksStaticGravity(&window).value_or(true);
+}
+
+void PlaceWithdrawn(QWidget& window, QPoint outer, const QMargins& frame) {
+    // A manager that does not tell the server where windows are gives no place to correct.
+    if (placesUnreported) return;
+    const std::optional<bool> staticGravity = AsksStaticGravity(&window);
+    if (!staticGravity) return;
+    const QPoint corner = *staticGravity ? outer + QPoint(frame.left(), frame.top()) : outer;
+    if (ServerClientOrigin(&window) != corner) MoveOffScreenWindow(&window, corner);
+}
+
 }  // namespace kurvix

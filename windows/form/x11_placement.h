@@ -7,6 +7,7 @@
 // for, nothing to wait for.
 
 #include <QMargins>
+#include <QPoint>
 #include <optional>
 
 class QWidget;
@@ -44,6 +45,20 @@ void WaitUntilPlaced(QWidget& window);
 // it; none when not on X11 or when no frame comes within a moment.
 std::optional<QMargins> FinalFrame(QWidget& window);
 
+// `window` was taken off the screen and is about to be shown again: waits a moment until the
+// manager has let it go, as a window is mapped again only then.
+void WaitUntilWithdrawn(QWidget& window);
+
+// Whether the place of `window` is announced to the manager as its frame's corner (NorthWest
+// gravity) rather than as its client area's.
+bool PlacedByFrameCorner(QWidget& window);
+
+// Puts `window`, off the screen, where the manager maps it with its frame's corner at `outer`
+// and `frame` around it. Managers leave a window they let go in different places (mutter with
+// its client area at the frame's corner, whatever the window's gravity); the next mapping takes
+// the window's place from there.
+void PlaceWithdrawn(QWidget& window, QPoint outer, const QMargins& frame);
+
 #else
 
 inline std::optional<QMargins> AnnouncedFirstFrame(QWidget&) {
@@ -65,6 +80,11 @@ inline void WaitUntilPlaced(QWidget&) {}
 inline std::optional<QMargins> FinalFrame(QWidget&) {
     return std::nullopt;
 }
+inline void WaitUntilWithdrawn(QWidget&) {}
+inline bool PlacedByFrameCorner(QWidget&) {
+    return false;
+}
+inline void PlaceWithdrawn(QWidget&, QPoint, const QMargins&) {}
 
 #endif
 
