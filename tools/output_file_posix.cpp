@@ -375,47 +375,59 @@ int OpenFolder(const std::string& path) {
             }
         if (end > 0) parts.push_back(text.substr(0, end));
     };
-    int dir = open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return -1;
+    // The root is not opened: a part of it is looked up by its absolute name, "/tmp". That is the
+    // same on any system, and also right under an emulator that shows a root of its own to an
+    // opened "/" (qemu-user's -L) but the real files to absolute names that it does not hold.
+    constexpr int kRoot = -2;
+    int dir = path.starts_with('/') ? kRoot : open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir == -1) return -1;
     push(path);
+    const auto release = [&] {
+        if (dir >= 0) close(dir);
+    };
     const auto fail = [&](int error) {
-        close(dir);
+        release();
         errno = error;
         return -1;
+    };
+    // Where `part` of the current folder is found: a descriptor and a name relative to it.
+    const auto at = [&](const std::string& part) {
+        return std::pair<int, std::string>{dir == kRoot ? AT_FDCWD : dir,
+                                           dir == kRoot ? "/" + part : part};
     };
     for (int links = 0; !parts.empty();) {
         const std::string part = std::move(parts.back());
         parts.pop_back();
         if (part == ".") continue;
+        const auto [base, name] = at(part);
         struct stat st {};
-        if (fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
+        if (fstatat(base, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
         if (S_ISLNK(st.st_mode)) {
             struct stat here {};
-            if (++links > 40 || fstat(dir, &here) != 0) return fail(ELOOP);
+            if (++links > 40 || (dir == kRoot ? stat("/", &here) : fstat(dir, &here)) != 0)
+                return fail(ELOOP);
             if ((here.st_mode & S_ISVTX) && (here.st_mode & S_IWOTH) && st.st_uid != geteuid() &&
                 st.st_uid != here.st_uid)
                 return fail(EXDEV);
             std::string target(4096, '\0');
-            const ssize_t length = readlinkat(dir, part.c_str(), target.data(), target.size());
+            const ssize_t length = readlinkat(base, name.c_str(), target.data(), target.size());
             if (length < 0) return fail(errno);
             if (std::size_t(length) >= target.size()) return fail(ENAMETOOLONG);
             target.resize(std::size_t(length));
             if (target.starts_with('/')) {
-                const int top = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-                if (top < 0) return fail(errno);
-                close(dir);
-                dir = top;
+                release();
+                dir = kRoot;
             }
             push(target);
             continue;
         }
         if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
-        const int next = openat(dir, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = openat(base, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) return fail(errno);
-        close(dir);
+        release();
         dir = next;
     }
-    return dir;
+    return dir == kRoot ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : dir;
 }
 
 // The bytes of the files that are opened only when committed, in one unnamed file of the

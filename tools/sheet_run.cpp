@@ -11,7 +11,7 @@
 #include "tools/exercise_scene.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
-#include "tools/worksheet_run.h"
+#include "tools/number_step_note.h"
 
 namespace kurvix {
 namespace {
@@ -195,7 +195,10 @@ int SheetRun::Finish(const FailSink& fail) {
             }
             if (!file.Commit(error)) report(error);
         };
-        for (const auto& [form, suffix] : copies) {
+        for (const auto& copy : copies) {
+            // Named, not bound: the lambdas below capture them.
+            const DrawForm& form = copy.first;
+            const std::string& suffix = copy.second;
             if (sheet->pdf)
                 write(WithSuffix(*sheet->pdf, suffix), [&](const ByteSink& sink) {
                     WorksheetPdf pdf(sink);

@@ -5,6 +5,7 @@
 #include "scene/worksheet_draw.h"
 #include "scene/worksheet_output.h"
 #include "tools/exercise_scene.h"
+#include "tools/number_step_note.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
 #include "tools/sheet_run.h"
@@ -31,13 +32,6 @@ std::string UndrawnText() {
 }
 
 }  // namespace
-
-void NoteNumberStep(long line, const WorksheetPage& page, const WorksheetRun::FailSink& fail) {
-    // Said, not done silently: at a small unit the numbers would crowd.
-    if (const int step = AxisNumberStep(page); step > 1)
-        fail(line, "note: at this --unit the axes are numbered every " + std::to_string(step) +
-                       " units, the numbers of every unit would crowd");
-}
 
 WorksheetRun::WorksheetRun() : sheets_(std::make_unique<SheetRun>()) {}
 WorksheetRun::~WorksheetRun() = default;
@@ -113,7 +107,10 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
         if (report(UndrawnText(), kRenderNoFigure)) return;
         if (!file.Commit(error)) report(error, kRenderWriteFailed);
     };
-    for (const auto& [form, suffix] : copies) {
+    for (const auto& copy : copies) {
+        // Named, not bound: the lambdas below capture them.
+        const DrawForm& form = copy.first;
+        const std::string& suffix = copy.second;
         if (options.pngPath)
             write(WithSuffix(*options.pngPath, suffix), true, [&](const ByteSink& sink) {
                 return WriteWorksheetPng(exercise, size, form, sink);

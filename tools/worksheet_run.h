@@ -18,7 +18,6 @@ class OutputFile;
 class SheetRun;
 class WorksheetPdf;
 
-struct WorksheetPage;
 
 class WorksheetRun {
   public:
@@ -47,8 +46,5 @@ class WorksheetRun {
     std::vector<std::unique_ptr<Book>> books_;
     std::unique_ptr<SheetRun> sheets_;  // the lines laid out on sheets
 };
-
-// A note for line `line` when the axes of `page` are not numbered at every unit.
-void NoteNumberStep(long line, const WorksheetPage& page, const WorksheetRun::FailSink& fail);
 
 }  // namespace kurvix
