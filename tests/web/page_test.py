@@ -201,9 +201,32 @@ memo = lambda: js("document.getElementById('InfoMemo').value")
 def frame_is(args, what):
     got = canvas()
     want_lines, w, h, digest = reference(args + ["--size", "%dx%d" % tuple(got[:2])])
+    if os.environ.get("DEBUG_DIFF") and got[2] != digest:
+        data = base64.b64decode(js("""(() => { const c = document.getElementById("Bevel1");
+          const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data; let s = "";
+          for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+          return btoa(s); })()"""))
+        with tempfile.NamedTemporaryFile(suffix=".png") as png:
+            subprocess.run([render] + args + ["--size", "%dx%d" % (w, h), "--png", png.name], capture_output=True)
+            _, _, ref = png_pixels.rgba(open(png.name, "rb").read())
+        diff = [i // 4 for i in range(0, len(ref), 4) if ref[i:i+4] != data[i:i+4]]
+        print("     %d pixels differ, first at %s: page %s ref %s" % (len(diff), [(d % w, d // w) for d in diff[:5]],
+              data[diff[0]*4:diff[0]*4+4].hex(), ref[diff[0]*4:diff[0]*4+4].hex()))
     check(got == [w, h, digest], what + " (%dx%d) as kurvix-render draws it" % tuple(got[:2]),
           "page %s, kurvix-render %s" % (got, [w, h, digest]))
     return want_lines
+
+
+def repaint_all():
+    """A figure drawn over the frame's rim stays there through the next "Draw", whose grid
+    clears only the inside, as in the desktop program; kurvix-render starts from a clean rim.
+    Before a figure that is compared, the window is resized by a pixel and back, which paints
+    the whole frame again, as a user's resize does."""
+    width = js("innerWidth")
+    for w in (width - 1, width):
+        browser.page("Emulation.setDeviceMetricsOverride", width=w, height=600,
+                     deviceScaleFactor=1, mobile=False)
+        browser.wait_for("document.getElementById('Bevel1').width === %d" % w)
 
 
 def fill(field_id, text):
@@ -296,30 +319,11 @@ lines = frame_is(["--figure", "fracparabola", "--field", "1", "--field", "-3", "
 report = [line[5:] for line in lines if line.startswith("INFO:")]
 check(memo() == first_report + "\n" + "\n".join(report), "its report follows the first one")
 
-# An arithmetic failure: the error box, modal, with the message.
-menu("Function", "Normal", "Parabel")
-check(focused() == "ParabelForm-Edit1", "reopened, the panel keeps its texts and gives the focus back")
-check(js("document.getElementById('ParabelForm-edit2').value") == "-3", "the texts typed before are kept")
-fill("ParabelForm-edit3", "-1e38")
-fill("ParabelForm-edit2", "0")
-click("#ParabelForm .draw")
-want = reference(["--figure", "parabola", "--field", "1", "--field", "0", "--field", "-1e38"])[0]
-message = [line[6:] for line in want if line.startswith("ERROR ")]
-check(js("document.getElementById('ErrorBox').open") and
-      js("document.getElementById('ErrorText').textContent") == (message[0] if message else None),
-      "the error box shows kurvix-render's message: " + (message[0] if message else "?"),
-      str(js("document.getElementById('ErrorText').textContent")))
-check(js("document.getElementById('ErrorCaption').textContent") == "Kurvix" and
-      js("document.getElementById('ErrorBox').getAttribute('role')") == "alertdialog",
-      "captioned Kurvix, announced as an alert")
-check(js("document.activeElement.closest('#ErrorBox') !== null"), "its OK button has the focus")
-key("Enter", "Enter", 13, "\r")
-check(not js("document.getElementById('ErrorBox').open"), "Enter closes it")
-
 # The lines close the info panel; the fraction line; the ellipse with an empty semi-axis.
 menu("Function", "Fraction", "Line")
 check(visible("FLineForm") and not visible("InfoForm") and not visible("ParabelForm"),
       "Fraction > Line shows its panel alone and closes the info panel")
+repaint_all()
 fill("FLineForm-Edit1", "1")
 fill("FLineForm-edit2", "2")
 fill("FLineForm-Edit3", "3")
@@ -329,6 +333,7 @@ frame_is(["--figure", "fracline", "--field", "1", "--field", "2", "--field", "3"
          "the fraction line")
 check(not visible("InfoForm"), "drawing a line leaves the info panel closed")
 menu("Function", "Normal", "Line")
+repaint_all()
 fill("Lineform-Edit1", "-0.5")
 fill("Lineform-edit2", "1")
 click("#Lineform .draw")
@@ -348,6 +353,7 @@ check(js("getComputedStyle(document.getElementById('Ellipseform-Edit1')).backgro
       == "rgb(255, 0, 0)", "an empty semi-axis is red")
 click("#Ellipseform .draw")
 check(canvas() == before, "and Draw draws nothing")
+repaint_all()
 fill("Ellipseform-Edit1", "3")
 fill("Ellipseform-Edit2", "-2")
 click("#Ellipseform .draw")
@@ -357,7 +363,7 @@ fill("Ellipseform-Edit1", "5")
 browser.page("Emulation.setDeviceMetricsOverride", width=700, height=500, deviceScaleFactor=1,
              mobile=False)
 browser.wait_for("document.getElementById('Bevel1').width === 700")
-frame_is(["--figure", "ellipse", "--field", "5", "--field", "-2"],
+frame_is(["--figure", "ellipse", "--field", "5", "--field", "-2", "--repaint"],
          "after a resize, the ellipse of the texts as they are now")
 
 # The info panel by its command; the About box.
@@ -365,6 +371,28 @@ menu("Function", "Parabel Info")
 check(visible("InfoForm") and visible("Ellipseform"), "Parabel Info opens the info panel beside the entry panel")
 check(memo().count("\n") == first_report.count("\n") + len(report),
       "the info panel kept every report while it was closed")
+
+# An arithmetic failure, last of the figures (what a failed draw leaves on the frame's rim stays
+# there for the next one, as in the desktop program): the error box, modal, with the message.
+menu("Function", "Normal", "Parabel")
+check(focused() == "Draw", "reopened, the panel gives the focus back to Draw, which had it last", focused())
+check(js("document.getElementById('ParabelForm-edit2').value") == "-3", "the texts typed before are kept")
+fill("ParabelForm-edit3", "-1e38")
+fill("ParabelForm-edit2", "0")
+click("#ParabelForm .draw")
+want = reference(["--figure", "parabola", "--field", "1", "--field", "0", "--field", "-1e38"])[0]
+message = [line[6:] for line in want if line.startswith("ERROR ")]
+check(js("document.getElementById('ErrorBox').open") and
+      js("document.getElementById('ErrorText').textContent") == (message[0] if message else None),
+      "the error box shows kurvix-render's message: " + (message[0] if message else "?"),
+      str(js("document.getElementById('ErrorText').textContent")))
+check(js("document.getElementById('ErrorCaption').textContent") == "Kurvix" and
+      js("document.getElementById('ErrorBox').getAttribute('role')") == "alertdialog",
+      "captioned Kurvix, announced as an alert")
+check(js("document.activeElement.closest('#ErrorBox') !== null"), "its OK button has the focus")
+key("Enter", "Enter", 13, "\r")
+check(not js("document.getElementById('ErrorBox').open"), "Enter closes it")
+
 menu("Help", "About Kurvix")
 check(visible("AboutBox") and focused() == "OKButton", "About Kurvix opens with OK focused")
 check(js("document.getElementById('AboutMemo').value") ==
