@@ -39,6 +39,8 @@ single = single.replace(
 single = single.replace('<link rel="stylesheet" href="kurvix.css">',
                         "<style>" + read(source / "kurvix.css") + "</style>")
 single = single.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
+single = single.replace(
+    '<link rel="preload" href="kurvix-engine.wasm" as="fetch" type="application/wasm" crossorigin>\n', "")
 single = single.replace('href="kurvix.svg"', 'href="' + icon_uri + '"')
 single = single.replace(
     '<script src="kurvix-engine.js"></script>',

@@ -1,7 +1,10 @@
 """A small client of the browser's DevTools protocol over its websocket: headless Chromium
 started with a profile of its own, one page, commands answered in order and the events kept."""
+import atexit
 import json
 import os
+import signal
+import sys
 import pathlib
 import shutil
 import subprocess
@@ -25,6 +28,10 @@ class Browser:
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The browser goes with the script, however the script ends.
+        atexit.register(self.close)
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+        signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
         port_file = pathlib.Path(self.profile) / "DevToolsActivePort"
         deadline = time.time() + 60
         while not port_file.exists() or len(port_file.read_text().split("\n")) < 2:
@@ -75,6 +82,9 @@ class Browser:
         return False
 
     def close(self):
+        if self.process.poll() is not None:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            return
         try:
             self.call("Browser.close")
         except Exception:

@@ -57,7 +57,10 @@
     const pointer = engine._kv_rgba();
     const pixels = new Uint8ClampedArray(engine.HEAPU8.buffer, pointer, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    // For the start-up benchmark (bench/web): when the first frame reached the canvas.
+    if (!firstFrame) firstFrame = performance.mark("kurvix-first-frame");
   }
+  let firstFrame = null;
 
   // Runs one call of the program, then does what it asked of the panels, in its order.
   // A scene of the page's check shows no panel: only its lines and its frame count.
@@ -412,6 +415,10 @@
     makePanel(about, false);
     makeMenu();
     placePanels();
+    // The first frame at once, at the size the layout gives; the observer corrects it to the
+    // exact device pixels if they differ.
+    resizeTo(Math.round(canvas.clientWidth * devicePixelRatio),
+             Math.round(canvas.clientHeight * devicePixelRatio));
     observer.observe(canvas, { box: "device-pixel-content-box" });
     globalThis.Kurvix = { scene, commands, resizeTo, ready: true };
     document.documentElement.dataset.ready = "1";
