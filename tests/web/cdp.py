@@ -76,8 +76,11 @@ class Browser:
     def wait_for(self, expression, seconds=30):
         deadline = time.time() + seconds
         while time.time() < deadline:
-            if self.evaluate(expression):
-                return True
+            try:
+                if self.evaluate(expression):
+                    return True
+            except RuntimeError:
+                pass  # a page between two documents
             time.sleep(0.05)
         return False
 
