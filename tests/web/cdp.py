@@ -21,7 +21,7 @@ class Browser:
             chromium, "--headless=new", "--remote-debugging-port=0",
             "--user-data-dir=" + self.profile, "--no-first-run", "--no-default-browser-check",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--disable-extensions", "--disable-default-apps", "--mute-audio",
+            "--disable-extensions", "--disable-default-apps", "--mute-audio", "--disable-dev-shm-usage",
             "--disable-features=Translate,MediaRouter,OptimizationHints",
             "about:blank",
         ]

@@ -397,6 +397,16 @@ menu("Help", "About Kurvix")
 check(visible("AboutBox") and focused() == "OKButton", "About Kurvix opens with OK focused")
 check(js("document.getElementById('AboutMemo').value") ==
       "Kurvix\n\nVersion 1.0\n   32-bit, x86\n\n(c) 2026 Kurvix developers", "the About text")
+z = lambda id_: int(js("Number(document.getElementById(%s).style.zIndex)" % json.dumps(id_)))
+menu("Function", "Normal", "Parabel")
+menu("Help", "About Kurvix")
+check(z("AboutBox") < z("ParabelForm") and js("document.getElementById('ParabelForm').contains(document.activeElement)"),
+      "About Kurvix with the box open behind a panel leaves it there")
+menu("Function", "Parabel Info")
+menu("Function", "Parabel Info")
+check(z("InfoForm") > z("ParabelForm") and visible("InfoForm"),
+      "Parabel Info with the info panel open brings it to the front")
+js("document.getElementById('OKButton').focus()")
 key("Enter", "Enter", 13, "\r")
 check(not visible("AboutBox"), "Enter on OK closes the About box")
 
