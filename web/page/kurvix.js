@@ -333,6 +333,11 @@
         event.stopPropagation();
         closeMenus();
         commands[item.dataset.command]();
+        // A command that showed nothing leaves the focus where it was before the menu.
+        if (item.contains(document.activeElement) || document.activeElement === document.body) {
+          const active = $(".panel.active:not([hidden])");
+          if (active) (lastFocus.get(active) || firstInTabOrder(active)).focus();
+        }
       });
     }
     document.addEventListener("pointerdown", (event) => {
