@@ -50,13 +50,18 @@ browser.page("Network.setBypassServiceWorker", bypass=True)
 browser.page("Emulation.setDeviceMetricsOverride", width=800, height=600, deviceScaleFactor=1,
              mobile=False)
 
-# A frame is on the screen at the next animation frame after the page marks it; the time is
+# A frame is on the screen once the rendering that follows the page's mark is done: the next
+# animation frame, then a task queued from it, which runs after that frame's paint. The time is
 # taken in the page, from the start of the load.
 browser.page("Page.addScriptToEvaluateOnNewDocument", source="""
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries())
       if (entry.name.endsWith("-first-frame"))
-        requestAnimationFrame(() => { globalThis.kurvixBenchShown = performance.now(); });
+        requestAnimationFrame(() => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => { globalThis.kurvixBenchShown = performance.now(); };
+          channel.port2.postMessage(0);
+        });
   }).observe({ entryTypes: ["mark"] });""")
 
 
