@@ -410,6 +410,21 @@ js("document.getElementById('OKButton').focus()")
 key("Enter", "Enter", 13, "\r")
 check(not visible("AboutBox"), "Enter on OK closes the About box")
 
+# The keyboard alone: from the menu bar, Enter, the arrow keys, Enter.
+js("document.getElementById('Function1').focus()")
+key("Enter", "Enter", 13, "\r")
+check(focused() == "Normal1", "Enter opens Function with the focus on Normal", focused())
+key("ArrowDown", "ArrowDown", 40)
+check(focused() == "Fraction1", "the down arrow moves to Fraction", focused())
+key("ArrowRight", "ArrowRight", 39)
+check(focused() == "Parabel2", "the right arrow opens Fraction", focused())
+key("ArrowDown", "ArrowDown", 40)
+key("Enter", "Enter", 13, "\r")
+check(visible("FLineForm") and not visible("ParabelForm") and
+      js("document.getElementById('FLineForm').contains(document.activeElement)"),
+      "Enter on Line opens the fraction line's panel, focused", focused())
+check(js("document.querySelectorAll('.popup:not([hidden])').length") == 0, "and closes the menus")
+
 # A finger: the menu opens and commands run by taps alone.
 browser.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 for caption in ("Function", "Normal", "Parabel"):
