@@ -45,6 +45,10 @@ int kv_passes_zero_check() {
     return kurvix::PassesZeroCheck(input) ? 1 : 0;
 }
 
+void kv_record(int on) {
+    session->SetRecording(on != 0);
+}
+
 void kv_resize(int width, int height) {
     session->Resize(width, height);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/canvas/raster_canvas.h"
+#include "engine/canvas/recording_canvas.h"
 #include "engine/plot/plot.h"
 
 namespace kurvix::web {
@@ -35,8 +36,12 @@ class Session final : private PlotFrame,
     int Height() const { return raster_.Height(); }
 
     // What the last calls left for the panels, one line each: "INFO:<line>", "REFUSED <row>",
-    // "SHOW-INFO", "ERROR <message>"; emptied by reading.
+    // "SHOW-INFO", "ERROR <message>", and "OP <call>" for each call on the canvas while
+    // recording; emptied by reading.
     std::string TakeEvents();
+    // Records the drawing calls of the paint handler and of "Draw" (not the frame's outline), as
+    // kurvix-render --ops prints them: for the page's check.
+    void SetRecording(bool on) { recording_ = on; }
 
   private:
     FrameBounds Bounds() const override;
@@ -49,8 +54,29 @@ class Session final : private PlotFrame,
     template <class Handler>
     void Guarded(const Handler& handler);
 
+    // Draws on the raster, and records each call while recording.
+    class Echo final : public Canvas {
+      public:
+        explicit Echo(Session& session) : session_(session) {}
+        void SetBrushColor(Color color) override;
+        void FillRect(const Rect& rect) override;
+        void SetPenColor(Color color) override;
+        void MoveTo(Coord x, Coord y) override;
+        void LineTo(Coord x, Coord y) override;
+        void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
+                 Coord y4) override;
+
+      private:
+        template <class Call>
+        void Forward(const Call& call);
+        Session& session_;
+    };
+
     std::array<std::vector<std::string>, std::size_t(EntryWindow::Ellipse) + 1> texts_;
     RasterCanvas raster_;
+    RecordingCanvas recorder_;
+    bool recording_ = false;
+    Echo echo_;
     Plot plot_;
     std::vector<std::uint8_t> rgba_;
     std::string events_;

@@ -66,12 +66,12 @@ origin = "http://127.0.0.1:%d" % server.server_address[1]
 # ---- kurvix-render: the reference ---------------------------------------------------------
 
 def reference(args):
-    """kurvix-render's report lines and its picture as RGBA with its SHA-256."""
+    """kurvix-render's --ops lines (the canvas calls, INFO, REFUSED, ERROR, PAINT) and its
+    picture as RGBA with its SHA-256."""
     with tempfile.NamedTemporaryFile(suffix=".png") as png:
         run = subprocess.run([render] + args + ["--ops", "--png", png.name],
                              capture_output=True, text=True, encoding="latin-1")
-        lines = [line for line in run.stdout.split("\n")
-                 if line.startswith(("INFO:", "REFUSED ", "ERROR ")) or line == "PAINT"]
+        lines = [line for line in run.stdout.split("\n") if line]
         width, height, pixels = png_pixels.rgba(open(png.name, "rb").read())
     return lines, width, height, hashlib.sha256(pixels).hexdigest()
 
@@ -127,8 +127,11 @@ for table in tables:
         want_lines, w, h, digest = reference(line.split())
         ok = lines == want_lines and got == [w, h, digest]
         same += ok
-        check(ok, "scene %s" % line, "page %s %s\n     kurvix-render %s %s" % (
-            got[:2], lines[:4], [w, h], want_lines[:4]))
+        first = next((i for i, (a, b) in enumerate(zip(lines, want_lines)) if a != b),
+                     min(len(lines), len(want_lines)))
+        check(ok, "scene %s (%d lines)" % (line, len(want_lines)),
+              "page %s, line %d: %s\n     kurvix-render %s: %s" % (
+                  got[:2], first, lines[first:first + 2], [w, h], want_lines[first:first + 2]))
     print("%s: %d of %d scenes identical" % (os.path.basename(table), same, total))
 
 

@@ -70,7 +70,9 @@
     const quiet = sceneRunning;
     for (const line of latin1At(engine._kv_events()).split("\n")) {
       if (!line) continue;
-      if (line.startsWith("INFO:")) {
+      if (line.startsWith("OP ")) {
+        lines.push(line.slice(3));
+      } else if (line.startsWith("INFO:")) {
         if (!quiet) addInfoLine(line.slice(5));
         lines.push(line);
       } else if (line === "SHOW-INFO" && !quiet) {
@@ -393,7 +395,7 @@
 
   // One scene as kurvix-render runs it, on this page's canvas at the given size in device
   // pixels: a fresh program, the window's texts, its "Draw", optionally one repaint. Answers the
-  // lines kurvix-render prints besides the canvas calls. The page's own check uses it.
+  // lines kurvix-render --ops prints, the canvas calls with them. The page's own check uses it.
   function scene(window, texts, width, height, repaint) {
     sceneRunning = true;
     engine._kv_reset();
@@ -403,11 +405,13 @@
     });
     engine._kv_resize(width, height);
     engine._kv_events();
+    engine._kv_record(1);
     const lines = perform(() => engine._kv_press_draw(window), window);
     if (repaint) {
       lines.push("PAINT");
       lines.push(...perform(() => engine._kv_paint(), window));
     }
+    engine._kv_record(0);
     return lines;
   }
 
