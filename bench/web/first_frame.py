@@ -7,6 +7,7 @@ their ratio (goal: at most 2).
 
     first_frame.py PAGE_DIR [RUNS]
 """
+import atexit
 import http.server
 import os
 import shutil
@@ -22,6 +23,7 @@ import cdp  # noqa: E402
 page = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
 root = tempfile.mkdtemp(prefix="kurvix-bench-web-")
+atexit.register(shutil.rmtree, root, True)
 shutil.copytree(page, os.path.join(root, "page"))
 shutil.copyfile(os.path.join(here, "bare.html"), os.path.join(root, "bare.html"))
 
