@@ -27,3 +27,5 @@ echo "== kurvix-render --batch on every core against processes and a gnuplot bat
 "$root/bench/batch_vs_gnuplot.sh" "$build/tools/kurvix-render"
 echo "== worksheets against gnuplot"
 "$root/bench/worksheet_vs_gnuplot.sh" "$build/tools/kurvix-render"
+echo "== the page: its size and its first frame against a bare page with a canvas"
+"$root/bench/web/measure.sh"

@@ -8,7 +8,7 @@ python3 - "$KURVIX_ROOT" <<'PY'
 import os, re, sys
 
 root = sys.argv[1]
-folders = ["engine", "scene", "tools", "windows", "app", "tests", "fuzz", "bench"]
+folders = ["engine", "scene", "tools", "windows", "app", "web", "tests", "fuzz", "bench"]
 # What each layer may include besides itself; the first matching prefix decides.
 layers = [
     ("engine/", ["engine/"]),
@@ -17,6 +17,7 @@ layers = [
     ("windows/form/", ["engine/", "windows/form/"]),
     ("windows/", ["engine/", "windows/"]),
     ("app/", ["engine/", "windows/", "app/"]),
+    ("web/", ["engine/", "scene/", "web/"]),
 ]
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
