@@ -228,7 +228,9 @@ render_options_documented() {
 # The renderer's SYNOPSIS names every option its --help names.
 render_synopsis_complete() {
   local page=$1/share/man/man1/kurvix-render.1.gz synopsis options option ok=0
-  synopsis=$(MANWIDTH=200 man -l "$page" 2>/dev/null | col -b | sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p')
+  # man justifies the lines with tabs as well as blanks
+  synopsis=$(MANWIDTH=200 man -l "$page" 2>/dev/null | col -b | tr '\t' ' ' |
+    sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p')
   options=$("$1/bin/kurvix-render" --help | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
   [[ -n $synopsis && -n $options ]] || { echo "no SYNOPSIS in $page or no option in --help"; return 1; }
   for option in $options; do
