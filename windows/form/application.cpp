@@ -89,7 +89,8 @@ void TApplication::HandleException(const kurvix::Exception& failure) {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const std::string message = failure.Message();
     const QRect frame = kurvix::ShowErrorBox(
-        title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
+        title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.',
+        taskBar_.Owner());
     // The windows below the box repaint what it covered, and the window that was active is
     // active again.
     kurvix::UncoverAll(QRegion(frame));

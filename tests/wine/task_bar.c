@@ -1,0 +1,79 @@
+/* The windows that the shell's task bar shows a button for, as Windows picks them: visible
+ * top-level windows without an owner and not tool windows, or any visible one marked as an
+ * application window. One line per window, front to back: "class<TAB>caption" (UTF-8).
+ *   task_bar            all of them
+ *   task_bar --console  also starts the program named next with its arguments as a console
+ *                       would, in a console of its own, waits for it and prints what that
+ *                       console then shows, line by line, trailing blanks cut */
+#define WIN32_LEAN_AND_MEAN
+#include <stdio.h>
+#include <wchar.h>
+#include <windows.h>
+
+static void print_utf8(const wchar_t* text) {
+    char utf8[2048];
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL);
+    fputs(utf8, stdout);
+}
+
+static BOOL CALLBACK print_if_on_task_bar(HWND window, LPARAM unused) {
+    (void)unused;
+    const LONG ex = GetWindowLongW(window, GWL_EXSTYLE);
+    if (!IsWindowVisible(window)) return TRUE;
+    if (!(ex & WS_EX_APPWINDOW) && (GetWindow(window, GW_OWNER) || (ex & WS_EX_TOOLWINDOW)))
+        return TRUE;
+    wchar_t name[256] = L"", text[256] = L"";
+    GetClassNameW(window, name, 256);
+    GetWindowTextW(window, text, 256);
+    print_utf8(name);
+    fputs("\t", stdout);
+    print_utf8(text);
+    fputs("\n", stdout);
+    return TRUE;
+}
+
+/* Runs the command line in a console of this program's own and prints what the console shows:
+ * the program started is handed no standard handles, as when it is typed at a prompt. */
+static int run_in_console(wchar_t* command) {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    FreeConsole();
+    if (!AllocConsole()) return 2;
+    STARTUPINFOW start;
+    ZeroMemory(&start, sizeof start);
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessW(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &start, &process))
+        return 3;
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (screen == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen, &info)) return 4;
+    for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+        wchar_t line[1024];
+        DWORD width = info.dwSize.X < 1023 ? (DWORD)info.dwSize.X : 1023, got = 0;
+        COORD at = {0, row};
+        ReadConsoleOutputCharacterW(screen, line, width, at, &got);
+        while (got > 0 && line[got - 1] == L' ') --got;
+        line[got] = 0;
+        char utf8[4096];
+        int size = WideCharToMultiByte(CP_UTF8, 0, line, -1, utf8, sizeof utf8, NULL, NULL);
+        DWORD written;
+        if (size > 0) WriteFile(out, utf8, (DWORD)size - 1, &written, NULL);
+        WriteFile(out, "\n", 1, &written, NULL);
+    }
+    return (int)status;
+}
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc >= 3 && wcscmp(argv[1], L"--console") == 0) {
+        /* The rest of this program's own command line, as it was typed. */
+        wchar_t* rest = wcsstr(GetCommandLineW(), L"--console") + wcslen(L"--console");
+        while (*rest == L' ') ++rest;
+        return run_in_console(rest);
+    }
+    EnumWindows(print_if_on_task_bar, 0);
+    return 0;
+}
