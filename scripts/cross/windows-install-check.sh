@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Windows installer silently under Wine, starts the installed program from the
-# Start-menu entry's target, uninstalls it and looks that nothing is left; then does the same
-# with the portable zip's programs, unpacked anywhere.
+# Start-menu entry as the shell does (no console window, one task-bar entry), uninstalls it and
+# looks that nothing is left; then does the same with the portable zip's programs, unpacked
+# anywhere.
 #   windows-install-check.sh SETUP ZIP WORK   WORK keeps the Wine prefix, logs and screenshots
 #   KURVIX_CHECK_COUNTS                      file that gets one line "PASSED FAILED"
 set -uo pipefail
@@ -25,6 +26,10 @@ check() {  # check DESCRIPTION COMMAND...
   fi
 }
 
+root=$(cd "$here/../.." && pwd)
+x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra -o "$work/task_bar.exe" \
+  "$root/tests/wine/task_bar.c" || { echo "windows-install: cannot build task_bar"; exit 1; }
+
 # shellcheck source=scripts/cross/wine-session.sh
 source "$here/wine-session.sh"
 trap wine_session_stop EXIT
@@ -34,16 +39,34 @@ dir="$drive_c/Program Files/Kurvix"
 link="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kurvix.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kurvix'
 
-# Starts a Windows program of the desktop, waits for its main window, takes its picture and
-# closes it as a person would (Alt+F4): the program must end by itself.
-run_desktop() {  # run_desktop PROGRAM SCREENSHOT
-  wine_run "$1" >>"$log" 2>&1 &
-  local program=$! window
+# The windows the task bar shows a button for, one "class<TAB>caption" line each.
+task_bar() {
+  wine_run "$work/task_bar.exe" >"$work/task-bar.txt" 2>>"$log"
+  tr -d '\r' <"$work/task-bar.txt"
+}
+
+# Starts a Windows program of the desktop (a program, or a shell link the way the Start menu
+# starts it), waits for its main window, takes its picture, looks that the task bar has one
+# button for it, "Kurvix", and no console window, and closes it as a person would (Alt+F4): the
+# program must end by itself.
+run_desktop() {  # run_desktop PROGRAM|LINK SCREENSHOT
+  if [[ $1 == *.lnk ]]; then
+    wine_run start /wait "$1" >>"$log" 2>&1 &
+  else
+    wine_run "$1" >>"$log" 2>&1 &
+  fi
+  local program=$! window entries
   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kurvix$' | head -n 1)
   [[ -n $window ]] || { echo "no window named Kurvix"; kill "$program"; return 1; }
   # Its first painting is done once the event queue is empty; a second search waits for that.
   xdotool search --sync --onlyvisible --name '^Kurvix$' >/dev/null
+  # A console window would come with the program, not after it.
+  sleep 1
   import -window root "$2"
+  entries=$(task_bar)
+  echo "the task bar: ${entries//$'\n'/, }"
+  [[ $entries == $'Qt'*$'\tKurvix' && $entries != *$'\n'* ]] ||
+    { echo "not one task-bar entry Kurvix: $entries"; xdotool key --clearmodifiers alt+F4; return 1; }
   # The new main window is the one in front, with the keyboard.
   xdotool key --clearmodifiers alt+F4
   timeout 60 tail --pid="$program" -f /dev/null ||
@@ -61,7 +84,26 @@ target=$(python3 "$here/lnk-target.py" "$link" 2>>"$log")
 check "the Start-menu entry starts kurvix.exe ($target)" \
   test "$target" = 'C:\Program Files\Kurvix\kurvix.exe'
 check "an uninstall entry" wine_run reg query "$key" /v UninstallString
-check "the installed program starts and ends" run_desktop "$target" "$work/installed.png"
+check "the installed program starts from the Start-menu entry, alone on the task bar, and ends" \
+  run_desktop 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kurvix.lnk' \
+  "$work/installed.png"
+gui_program() {
+  x86_64-w64-mingw32-objdump -p "$1" | grep -E '^Subsystem[[:space:]]+00000002'
+}
+check "kurvix.exe is a GUI program" gui_program "$dir/kurvix.exe"
+# --help and --version without Qt: into a redirected output, and in the console a person types
+# the command at; on Windows the help names no X11 or Wayland options.
+answers() {  # answers OUTPUT FIRST-LINE
+  tr -d '\r' <"$1" | tee -a "$log" | head -n 1 | grep -qx -- "$2" &&
+    ! grep -Eq 'xcb|wayland|-display' "$1"
+}
+wine_run "$dir/kurvix.exe" --help >"$work/help.txt" 2>>"$log"
+check "kurvix.exe --help prints the help into a redirected output" \
+  answers "$work/help.txt" 'Usage: kurvix \[QT-OPTION\]\.\.\.'
+wine_run "$work/task_bar.exe" --console 'C:\Program Files\Kurvix\kurvix.exe' --version \
+  >"$work/console.txt" 2>>"$log"
+check "kurvix.exe --version prints in the console it is started from" \
+  answers "$work/console.txt" 'kurvix (Kurvix) [0-9.]*'
 check "the installed kurvix-render writes a PNG file" \
   wine_run "$dir/kurvix-render.exe" --figure parabola --field 1 --field -3 --field 2 \
   --size 320x240 --png 'C:\users\Public\parabola.png'

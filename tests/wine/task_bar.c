@@ -69,10 +69,16 @@ static int run_in_console(wchar_t* command) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 3 && wcscmp(argv[1], L"--console") == 0) {
-        /* The rest of this program's own command line, as it was typed. */
-        wchar_t* rest = wcsstr(GetCommandLineW(), L"--console") + wcslen(L"--console");
-        while (*rest == L' ') ++rest;
-        return run_in_console(rest);
+        /* The command line as typed at a prompt: words with blanks in quotes. */
+        static wchar_t command[4096];
+        for (int i = 2; i < argc; ++i) {
+            const int quoted = wcschr(argv[i], L' ') != NULL;
+            if (i > 2) wcscat(command, L" ");
+            if (quoted) wcscat(command, L"\"");
+            wcscat(command, argv[i]);
+            if (quoted) wcscat(command, L"\"");
+        }
+        return run_in_console(command);
     }
     EnumWindows(print_if_on_task_bar, 0);
     return 0;
