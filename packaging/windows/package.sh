@@ -10,7 +10,7 @@ build=$1
 mkdir -p "$2"
 out=$(realpath "$2")
 build=$(realpath "$build")
-"$root/scripts/install-deps.sh" packages nsis zip binutils-mingw-w64-x86-64 >&2
+"$root/scripts/install-deps.sh" packages nsis zip binutils-mingw-w64-x86-64 fonts-liberation >&2
 
 version=$(sed -nE 's/^project\(Kurvix VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
 [[ -n $version ]] || { echo "package.sh: no version in CMakeLists.txt" >&2; exit 1; }
@@ -26,6 +26,8 @@ else
   cp /usr/share/common-licenses/GPL-3 "$stage/LICENSE.txt"
 fi
 cp "$root/README.md" "$stage/README.md"
+# kurvix.exe carries Liberation Sans (packaging/windows/CMakeLists.txt): its licence goes with it.
+cp /usr/share/doc/fonts-liberation/copyright "$stage/LICENSE-fonts.txt"
 
 setup=$out/kurvix-$version-setup.exe
 zip=$out/kurvix-$version-windows-x86_64.zip

@@ -76,7 +76,7 @@ run_desktop() {  # run_desktop PROGRAM|LINK SCREENSHOT
 
 # The installer is an NSIS one: /S installs without asking; it returns when done.
 check "the installer runs silently" wine_run "$setup" /S
-for file in kurvix.exe kurvix-render.exe LICENSE.txt README.md uninstall.exe; do
+for file in kurvix.exe kurvix-render.exe LICENSE.txt LICENSE-fonts.txt README.md uninstall.exe; do
   check "$file installed" test -f "$dir/$file"
 done
 check "a Start-menu entry" test -f "$link"
@@ -108,6 +108,66 @@ check "the installed kurvix-render writes a PNG file" \
   wine_run "$dir/kurvix-render.exe" --figure parabola --field 1 --field -3 --field 2 \
   --size 320x240 --png 'C:\users\Public\parabola.png'
 check "the PNG file is there" test -s "$drive_c/users/Public/parabola.png"
+
+# The faces the windows are designed for come with the program: with Wine's and the prefix's
+# fonts only (fontconfig shows Wine none of this machine's, and the prefix has no Liberation
+# font), "Parabel" looks exactly as it does with Liberation Sans on the system.
+parabel_picture() {  # parabel_picture OUT
+  wine_run "$dir/kurvix.exe" >>"$log" 2>&1 &
+  local program=$! main entry
+  main=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kurvix$' | head -n 1)
+  [[ -n $main ]] || { kill "$program"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  # A click on its caption, then Function > Normal > Parabel from the keyboard.
+  xdotool mousemove $((X + WIDTH / 4)) $((Y + 8)) click 1
+  sleep 0.5
+  local key
+  for key in alt Right Down Right Return; do
+    xdotool key --clearmodifiers "$key"
+    sleep 0.3
+  done
+  entry=$(timeout 30 xdotool search --sync --onlyvisible --name '^Parabel$' | head -n 1)
+  sleep 1
+  [[ -n $entry ]] && import -window "$entry" "$1"
+  # "Parabel" closes, then the main window, which ends the program.
+  xdotool key --clearmodifiers alt+F4
+  sleep 0.5
+  xdotool mousemove $((X + WIDTH / 4)) $((Y + 8)) click 1
+  sleep 0.5
+  xdotool key --clearmodifiers alt+F4
+  timeout 60 tail --pid="$program" -f /dev/null || kill "$program"
+  [[ -s $1 ]]
+}
+no_liberation_in_prefix() {
+  ! find "$drive_c/windows/Fonts" -iname '*liberation*' | grep -q .
+}
+same_pictures() {
+  [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]
+}
+printf '%s\n' '<?xml version="1.0"?>' '<!DOCTYPE fontconfig SYSTEM "fonts.dtd">' \
+  '<fontconfig></fontconfig>' >"$work/no-fonts.conf"
+check "no Liberation font in the prefix" no_liberation_in_prefix
+check "\"Parabel\" with the system's Liberation Sans" parabel_picture "$work/parabel-system.png"
+# Wine keeps the system's fonts it once found in the registry (by their paths on Z:) and loads
+# them from there again: those entries go too.
+forget_system_fonts() {
+  local fonts='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts' name
+  {
+    printf 'REGEDIT4\r\n\r\n[%s]\r\n' "$fonts"
+    wine_run reg query "${fonts/HKEY_LOCAL_MACHINE/HKLM}" | tr -d '\r' |
+      sed -nE 's/^    (.*[^ ]) +REG_SZ +Z:\\.*/\1/p' | while read -r name; do
+      printf '"%s"=-\r\n' "$name"
+    done
+    printf '[-HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\External Fonts]\r\n'
+    printf '[-HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Cache]\r\n'
+  } >"$work/forget-fonts.reg"
+  wine_run regedit /s "Z:${work//\//\\}\\forget-fonts.reg"
+}
+FONTCONFIG_FILE=$work/no-fonts.conf check "Wine forgets this machine's fonts" forget_system_fonts
+FONTCONFIG_FILE=$work/no-fonts.conf check "\"Parabel\" with Wine's fonts only" \
+  parabel_picture "$work/parabel-carried.png"
+check "\"Parabel\" is drawn in the faces it is designed for, carried by the program" \
+  same_pictures "$work/parabel-system.png" "$work/parabel-carried.png"
 
 check "the uninstaller runs silently" wine_run "$dir/uninstall.exe" /S
 # The uninstaller goes on from a copy of itself in the temporary folder: wait for its end, which

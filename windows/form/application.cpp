@@ -9,6 +9,7 @@
 #include <string>
 
 #include "windows/form/error_box.h"
+#include "windows/form/fonts.h"
 #include "windows/form/guarded.h"
 #include "windows/form/system_colors.h"
 
@@ -52,6 +53,7 @@ void TApplication::Initialize() {
     palette.setColor(QPalette::Text, kurvix::ToQColor(kurvix::clBlack));
     palette.setColor(QPalette::ButtonText, kurvix::ToQColor(kurvix::clBlack));
     QApplication::setPalette(palette);
+    kurvix::LoadCarriedFonts();
     // Accessibility is set up now, before any window is built: it looks for the session bus,
     // and without one it starts a helper process to find it. Forking is cheapest while the
     // program is small, and what it has written by then is all that is copied afterwards.
