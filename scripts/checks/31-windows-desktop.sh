@@ -7,7 +7,7 @@ set -uo pipefail
 root=$KURVIX_ROOT
 dir=${KURVIX_CROSS_DIR:-$root/build-cross}
 "$root/scripts/install-deps.sh" packages xvfb xdotool imagemagick python3 nsis zip unzip \
-  fonts-wine wine64 || exit 1
+  fonts-wine wine64 python3-pefile || exit 1
 status=0
 start=$SECONDS
 "$root/scripts/cross.sh" mingw-desktop || status=1

@@ -80,6 +80,21 @@ for file in kurvix.exe kurvix-render.exe LICENSE.txt LICENSE-fonts.txt README.md
   check "$file installed" test -f "$dir/$file"
 done
 check "a Start-menu entry" test -f "$link"
+# Every program says what it is: product, version, publisher, description and licence.
+version=$(sed -nE 's/^project\(Kurvix VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
+version_information() {  # version_information PROGRAM
+  /usr/bin/python3 "$here/pe-version.py" "$1" >"$work/version.txt" || return 1
+  cat "$work/version.txt"
+  grep -qx 'ProductName=Kurvix' "$work/version.txt" &&
+    grep -qx "ProductVersion=$version" "$work/version.txt" &&
+    grep -qx 'CompanyName=The Kurvix developers' "$work/version.txt" &&
+    grep -Eq '^FileDescription=.+' "$work/version.txt" &&
+    grep -Eq '^LegalCopyright=.*GPL-3\.0-or-later' "$work/version.txt"
+}
+for program in kurvix.exe kurvix-render.exe; do
+  check "the version information of $program" version_information "$dir/$program"
+done
+
 target=$(python3 "$here/lnk-target.py" "$link" 2>>"$log")
 check "the Start-menu entry starts kurvix.exe ($target)" \
   test "$target" = 'C:\Program Files\Kurvix\kurvix.exe'
