@@ -25,14 +25,16 @@ if [[ -f $root/LICENSE ]]; then
 else
   cp /usr/share/common-licenses/GPL-3 "$stage/LICENSE.txt"
 fi
-cp "$root/README.md" "$stage/README.md"
+# The README for Windows, with Windows' line ends and this version's file names.
+sed -e "s/VERSION/$version/g" -e 's/$/\r/' "$here/README.txt" >"$stage/README.txt"
 # kurvix.exe carries Liberation Sans (packaging/windows/CMakeLists.txt): its licence goes with it.
 cp /usr/share/doc/fonts-liberation/copyright "$stage/LICENSE-fonts.txt"
 
 setup=$out/kurvix-$version-setup.exe
 zip=$out/kurvix-$version-windows-x86_64.zip
 rm -f "$setup" "$zip"
-makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$setup" "$here/kurvix.nsi" >&2
+makensis -V2 -DSTAGE="$stage" -DVERSION="$version" -DOUTFILE="$setup" \
+  -DICON="$build/packaging/windows/kurvix.ico" "$here/kurvix.nsi" >&2
 # The same files in a folder of their own, with fixed dates so that the same build gives the
 # same bytes.
 touch -d '2000-01-01 00:00:00 UTC' "$stage" "$stage"/*

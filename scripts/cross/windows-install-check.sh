@@ -74,9 +74,57 @@ run_desktop() {  # run_desktop PROGRAM|LINK SCREENSHOT
   wait "$program"
 }
 
+# What installers and uninstallers of a run broken off before left in Temp.
+find "$drive_c/users" -maxdepth 5 \( -path '*/Temp/~nsu*' -o -path '*/Temp/nso*' \) -prune -exec rm -rf {} + 2>/dev/null
+
 # The installer is an NSIS one: /S installs without asking; it returns when done.
-check "the installer runs silently" wine_run "$setup" /S
-for file in kurvix.exe kurvix-render.exe LICENSE.txt LICENSE-fonts.txt README.md uninstall.exe; do
+# The installer's pages, as a person goes through them with the keyboard: the licence, the
+# parts (the desktop shortcut among them, not chosen), the folder, the files, and the last page,
+# whose "Run Kurvix" starts the program.
+setup_caption="Kurvix $(sed -nE 's/^project\(Kurvix VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt") Setup "
+page_texts() {
+  wine_run "$work/task_bar.exe" --texts "$setup_caption" 2>>"$log" | tr -d '\r'
+}
+page_shows() {  # page_shows TEXT: waits for the installer's page with that text
+  local _
+  for _ in $(seq 100); do
+    page_texts | grep -qF -- "$1" && return 0
+    sleep 0.3
+  done
+  echo "no page with \"$1\"; the last one: $(page_texts | tr '\n' '|')"
+  return 1
+}
+interactive_install() {
+  wine_run "$setup" >>"$log" 2>&1 &
+  local installer=$! ok=0 step
+  for step in "License Agreement" "Choose Components" "Destination Folder" "Run Kurvix"; do
+    page_shows "$step" || { ok=1; break; }
+    echo "the installer shows \"$step\""
+    xdotool key --clearmodifiers Return
+  done
+  if [[ $ok -ne 0 ]]; then
+    wine_run taskkill /f /im "$(basename "$setup")" >>"$log" 2>&1
+    kill "$installer"
+    return 1
+  fi
+  wait "$installer"
+  # "Run Kurvix" was ticked: the program is on the screen.
+  timeout 60 xdotool search --sync --onlyvisible --name '^Kurvix$' >/dev/null ||
+    { echo "Kurvix did not start"; return 1; }
+  sleep 1
+  xdotool key --clearmodifiers alt+F4
+  local _
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Kurvix$' >/dev/null || return 0
+    sleep 0.3
+  done
+  echo "Kurvix did not end"
+  return 1
+}
+check "the installer's pages: licence, parts, folder, \"Run Kurvix\"" interactive_install
+check "the installer runs silently, with a desktop shortcut" wine_run "$setup" /S /DESKTOPSHORTCUT
+check "a desktop shortcut" test -f "$drive_c/users/Public/Desktop/Kurvix.lnk"
+for file in kurvix.exe kurvix-render.exe LICENSE.txt LICENSE-fonts.txt README.txt uninstall.exe; do
   check "$file installed" test -f "$dir/$file"
 done
 check "a Start-menu entry" test -f "$link"
@@ -99,6 +147,35 @@ target=$(python3 "$here/lnk-target.py" "$link" 2>>"$log")
 check "the Start-menu entry starts kurvix.exe ($target)" \
   test "$target" = 'C:\Program Files\Kurvix\kurvix.exe'
 check "an uninstall entry" wine_run reg query "$key" /v UninstallString
+entry_value() {  # entry_value NAME PATTERN
+  wine_run reg query "$key" /v "$1" | tr -d '\r' | tee -a "$log" |
+    grep -Eq "^ +$1 +REG_[A-Z]+ +$2\$"
+}
+check "the uninstall entry names the publisher" entry_value Publisher 'The Kurvix developers'
+check "the uninstall entry has the program's size" entry_value EstimatedSize '0x[0-9a-f]*[1-9a-f][0-9a-f]*'
+check "the uninstall entry has the program's page" entry_value URLInfoAbout 'https://kurvix\.org/'
+check "the uninstall entry has the program's icon" entry_value DisplayIcon '.*\\kurvix\.exe,0'
+# The installer shows the program's icon: among its icons are the program's own.
+same_icon() {
+  /usr/bin/python3 "$here/pe-icons.py" "$1" | sort >"$work/icons-1.txt"
+  /usr/bin/python3 "$here/pe-icons.py" "$2" | sort >"$work/icons-2.txt"
+  [[ -n $(comm -12 "$work/icons-1.txt" "$work/icons-2.txt") ]]
+}
+check "the installer has the program's icon" same_icon "$setup" "$dir/kurvix.exe"
+check "the version information of the installer" version_information "$setup"
+# The README for Windows: Windows' line ends, and every file it names that comes with the
+# program is in the folder (the downloads, kurvix-VERSION-*, are named as such).
+readme_for_windows() {
+  local readme=$dir/README.txt name
+  [[ -s $readme ]] || return 1
+  if grep -qv $'\r$' "$readme"; then echo "README.txt has lines without CR LF"; return 1; fi
+  if grep -Eq '\]\(|\.md\b|apt-get|sudo' "$readme"; then echo "README.txt is not for Windows"; return 1; fi
+  for name in $(grep -oE '[A-Za-z0-9_.-]+\.(txt|exe)\b' "$readme" | sed 's/^\.*//' | sort -u); do
+    [[ $name == kurvix-"$version"-* || $name == cmd.exe ]] && continue
+    [[ -f $dir/$name ]] || { echo "README.txt names $name, which is not installed"; return 1; }
+  done
+}
+check "README.txt is written for Windows and names only installed files" readme_for_windows
 check "the installed program starts from the Start-menu entry, alone on the task bar, and ends" \
   run_desktop 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kurvix.lnk' \
   "$work/installed.png"
@@ -184,17 +261,46 @@ FONTCONFIG_FILE=$work/no-fonts.conf check "\"Parabel\" with Wine's fonts only" \
 check "\"Parabel\" is drawn in the faces it is designed for, carried by the program" \
   same_pictures "$work/parabel-system.png" "$work/parabel-carried.png"
 
-check "the uninstaller runs silently" wine_run "$dir/uninstall.exe" /S
-# The uninstaller goes on from a copy of itself in the temporary folder: wait for its end, which
-# takes the folder away (or, failing, for a minute).
-for _ in $(seq 300); do
-  [[ -e $dir ]] || break
-  sleep 0.2
-done
-check "the program's folder is gone" test ! -e "$dir"
+nsis_leftovers() {
+  find "$drive_c/users" -maxdepth 5 -path '*/Temp/~nsu*' 2>/dev/null | grep .
+}
+# What a deployment script runs: the uninstall entry's QuietUninstallString, from a batch file.
+# It returns once the program is gone; the uninstaller and the folder follow in a moment.
+quiet_uninstall() {
+  local command
+  command=$(wine_run reg query "$key" /v QuietUninstallString | tr -d '\r' |
+    sed -nE 's/^ +QuietUninstallString +REG_SZ +(.*)$/\1/p')
+  [[ -n $command ]] || { echo "no QuietUninstallString"; return 1; }
+  echo "$command"
+  printf '@%s\r\n' "$command" >"$drive_c/quiet-uninstall.cmd"
+  wine_run cmd /c 'C:\quiet-uninstall.cmd'
+}
+program_gone() {
+  local left
+  left=$(find "$dir" -type f ! -name uninstall.exe 2>/dev/null)
+  [[ -z $left ]] || { echo "left: $left"; return 1; }
+}
+gone_in_a_while() {
+  local _
+  for _ in $(seq 100); do
+    [[ ! -e $dir ]] && ! nsis_leftovers >/dev/null && return 0
+    sleep 0.2
+  done
+  echo "left: $(ls "$dir" 2>&1) $(nsis_leftovers)"
+  return 1
+}
+check "the uninstall entry's QuietUninstallString runs" quiet_uninstall
+check "the program is gone when it returns" program_gone
 check "the Start-menu entry is gone" test ! -e "$link"
+check "the desktop shortcut is gone" test ! -e "$drive_c/users/Public/Desktop/Kurvix.lnk"
 no_key() { ! wine_run reg query "$key"; }
 check "the uninstall entry is gone" no_key
+check "the uninstaller and the folder go, and nothing is left in Temp" gone_in_a_while
+
+# uninstall.exe /S by itself goes on from a copy in Temp after it returns; that copy goes too.
+check "the installer runs silently again" wine_run "$setup" /S
+check "uninstall.exe /S runs" wine_run "$dir/uninstall.exe" /S
+check "after uninstall.exe /S the folder and the copy in Temp go" gone_in_a_while
 
 # The zip: the same programs, run from wherever it is unpacked.
 rm -rf "$drive_c/portable"

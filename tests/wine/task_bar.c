@@ -4,7 +4,9 @@
  *   task_bar            all of them
  *   task_bar --console  also starts the program named next with its arguments as a console
  *                       would, in a console of its own, waits for it and prints what that
- *                       console then shows, line by line, trailing blanks cut */
+ *                       console then shows, line by line, trailing blanks cut
+ *   task_bar --texts CAPTION   the texts of the controls in the visible windows with that
+ *                       caption (an installer's pages), one a line; exit 1 without one */
 #define WIN32_LEAN_AND_MEAN
 #include <stdio.h>
 #include <wchar.h>
@@ -29,6 +31,26 @@ static BOOL CALLBACK print_if_on_task_bar(HWND window, LPARAM unused) {
     fputs("\t", stdout);
     print_utf8(text);
     fputs("\n", stdout);
+    return TRUE;
+}
+
+static int windows_found;
+static BOOL CALLBACK print_text(HWND control, LPARAM unused) {
+    (void)unused;
+    wchar_t text[512] = L"";
+    if (IsWindowVisible(control) && GetWindowTextW(control, text, 512) > 0) {
+        print_utf8(text);
+        fputs("\n", stdout);
+    }
+    return TRUE;
+}
+static BOOL CALLBACK print_texts_if_named(HWND window, LPARAM caption) {
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    if (IsWindowVisible(window) && wcscmp(text, (const wchar_t*)caption) == 0) {
+        ++windows_found;
+        EnumChildWindows(window, print_text, 0);
+    }
     return TRUE;
 }
 
@@ -79,6 +101,10 @@ int wmain(int argc, wchar_t** argv) {
             if (quoted) wcscat(command, L"\"");
         }
         return run_in_console(command);
+    }
+    if (argc == 3 && wcscmp(argv[1], L"--texts") == 0) {
+        EnumWindows(print_texts_if_named, (LPARAM)argv[2]);
+        return windows_found ? 0 : 1;
     }
     EnumWindows(print_if_on_task_bar, 0);
     return 0;
