@@ -7,16 +7,16 @@ set -uo pipefail
 root=$KURVIX_ROOT
 dir=${KURVIX_CROSS_DIR:-$root/build-cross}
 "$root/scripts/install-deps.sh" packages xvfb xdotool imagemagick python3 nsis zip unzip \
-  fonts-wine wine64 python3-pefile || exit 1
+  fonts-wine wine64 python3-pefile wixl msitools || exit 1
 status=0
 start=$SECONDS
 "$root/scripts/cross.sh" mingw-desktop || status=1
 build=$dir/mingw-desktop
 if [[ -x $build/app/kurvix.exe ]]; then
-  echo "windows-desktop: the installer and the zip"
+  echo "windows-desktop: the installer, the zip and the MSI package"
   made=()
   mapfile -t made < <("$root/packaging/windows/package.sh" "$build" "$dir/windows-packages")
-  if [[ ${#made[@]} -eq 2 ]]; then
+  if [[ ${#made[@]} -eq 3 ]]; then
     "$root/scripts/cross/windows-install-check.sh" "${made[@]}" "$dir/windows-install" ||
       status=1
   else

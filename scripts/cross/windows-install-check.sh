@@ -2,15 +2,16 @@
 # Installs the Windows installer silently under Wine, starts the installed program from the
 # Start-menu entry as the shell does (no console window, one task-bar entry), uninstalls it and
 # looks that nothing is left; then does the same with the portable zip's programs, unpacked
-# anywhere.
-#   windows-install-check.sh SETUP ZIP WORK   WORK keeps the Wine prefix, logs and screenshots
+# anywhere; then installs the MSI package over an older version, starts it and removes it.
+#   windows-install-check.sh SETUP ZIP MSI WORK   WORK keeps the Wine prefix, logs, screenshots
 #   KURVIX_CHECK_COUNTS                      file that gets one line "PASSED FAILED"
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(realpath "$1")
 zip=$(realpath "$2")
-mkdir -p "$3"
-work=$(realpath "$3")
+msi=$(realpath "$3")
+mkdir -p "$4"
+work=$(realpath "$4")
 log=$work/install.log
 : >"$log"
 passed=0
@@ -309,6 +310,66 @@ check "the portable program starts and ends" \
   run_desktop "$drive_c/portable/Kurvix/kurvix.exe" "$work/portable.png"
 check "the portable kurvix-render prints its scene" \
   wine_run "$drive_c/portable/Kurvix/kurvix-render.exe" --figure ellipse --field 3 --field 2 --ops
+
+# The MSI package, as a management service deploys it: over an older version (made here from
+# the same files), started from its Start-menu entry, then removed. msiexec returns when done.
+rm -rf "$work/msi-old"
+mkdir -p "$work/msi-old"
+unzip -q "$zip" -d "$work/msi-old"
+(cd "$work/msi-old" && msiinfo extract "$msi" Icon.kurvix.ico >kurvix.ico &&
+  wixl -a x64 -D Version=0.1 -D Stage=Kurvix -D Icon=kurvix.ico -o kurvix-0.1-x64.msi \
+    "$root/packaging/windows/kurvix.wxs") >>"$log" 2>&1
+msi_entries() {  # the uninstall entries named Kurvix, one "version publisher" line each
+  local entry
+  for entry in $(wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
+      tr -d '\r' | grep '\\{'); do
+    wine_run reg query "$entry" | tr -d '\r' >"$work/entry.txt"
+    grep -Eq '^ +DisplayName +REG_SZ +Kurvix$' "$work/entry.txt" || continue
+    cp "$work/entry.txt" "$work/msi-entry.txt"
+    sed -nE 's/^ +DisplayVersion +REG_SZ +(.*)$/\1/p' "$work/entry.txt"
+  done
+}
+windows_path() { echo "Z:${1//\//\\}"; }
+check "an older MSI package installs silently" \
+  wine_run msiexec /i "$(windows_path "$work/msi-old/kurvix-0.1-x64.msi")" /qn
+check "the older version is installed" eval '[[ $(msi_entries) == 0.1 ]]'
+check "the MSI package installs silently over it" wine_run msiexec /i "$(windows_path "$msi")" /qn
+check "the MSI package's files are there when msiexec returns" test -f "$dir/kurvix.exe"
+check "the MSI package replaced the older version in place" eval "[[ \$(msi_entries) == $version ]]"
+msi_entry_has() {  # msi_entry_has NAME PATTERN
+  grep -Eq "^ +$1 +REG_[A-Z_]+ +$2\$" "$work/msi-entry.txt"
+}
+check "its uninstall entry names the publisher" msi_entry_has Publisher 'The Kurvix developers'
+check "its uninstall entry has the help link" msi_entry_has HelpLink 'https://kurvix\.org/'
+check "its uninstall entry has the program's page" msi_entry_has URLInfoAbout 'https://kurvix\.org/'
+product_icon() {
+  wine_run reg query 'HKLM\Software\Classes\Installer\Products' /s | tr -d '\r' |
+    grep -Eq '^ +ProductIcon +REG_SZ +.*\\kurvix\.ico$'
+}
+check "the package gives the uninstall entry the program's icon" product_icon
+# The size: Windows Installer counts it from the files; Wine writes 0 there, so the files'
+# sizes in the package are what is checked.
+package_size() {
+  msiinfo export "$msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 { sum += $4 } END { exit !(sum > 1000000) }'
+}
+check "the package knows the program's size" package_size
+# With ALLUSERS=1 the entry is every user's; Wine puts it in the installing user's menu.
+msi_link() {
+  find "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" \
+    "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs \
+    -maxdepth 1 -name Kurvix.lnk 2>/dev/null | head -n 1
+}
+msi_shortcut=$(msi_link)
+check "the MSI package's Start-menu entry starts kurvix.exe" \
+  test "$(python3 "$here/lnk-target.py" "$msi_shortcut" 2>>"$log")" = 'C:\Program Files\Kurvix\kurvix.exe'
+check "the program starts from it, alone on the task bar, and ends" run_desktop \
+  "$(wine_run winepath -w "$msi_shortcut" 2>>"$log" | tr -d '\r')" "$work/msi.png"
+check "msiexec /x removes the package silently" wine_run msiexec /x "$(windows_path "$msi")" /qn
+check "the program's folder is gone when msiexec returns" test ! -e "$dir"
+check "the MSI package's Start-menu entry is gone" eval '[[ -z $(msi_link) ]]'
+check "its uninstall entry is gone" eval '[[ -z $(msi_entries) ]]'
+no_installer_key() { ! wine_run reg query 'HKLM\Software\Kurvix'; }
+check "nothing of it is left in the registry" no_installer_key
 
 echo "windows-install: $passed passed, $failed failed"
 [[ -n "${KURVIX_CHECK_COUNTS:-}" ]] && echo "$passed $failed" >>"$KURVIX_CHECK_COUNTS"
