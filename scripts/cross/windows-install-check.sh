@@ -4,6 +4,9 @@
 # looks that nothing is left; then does the same with the portable zip's programs, unpacked
 # anywhere; then installs the MSI package over an older version, starts it and removes it.
 #   windows-install-check.sh SETUP ZIP MSI WORK   WORK keeps the Wine prefix, logs, screenshots
+#   KURVIX_SIGN_CERT   when set, the certificate the packages were signed with: every
+#                      program, the installer, the uninstaller and the MSI package must carry
+#                      a signature that verifies against it
 #   KURVIX_CHECK_COUNTS                      file that gets one line "PASSED FAILED"
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -129,6 +132,18 @@ for file in kurvix.exe kurvix-render.exe LICENSE.txt LICENSE-fonts.txt README.tx
   check "$file installed" test -f "$dir/$file"
 done
 check "a Start-menu entry" test -f "$link"
+# Signed with the certificate named, every one of them.
+signed() {
+  osslsigncode verify -CAfile "$KURVIX_SIGN_CERT" -in "$1" >"$work/verify.txt" 2>&1
+  local status=$?
+  grep -E 'Subject|verification|Failed' "$work/verify.txt"
+  [[ $status -eq 0 ]] && grep -q 'Signature verification: ok' "$work/verify.txt"
+}
+if [[ -n ${KURVIX_SIGN_CERT:-} ]]; then
+  for program in "$setup" "$msi" "$dir/kurvix.exe" "$dir/kurvix-render.exe" "$dir/uninstall.exe"; do
+    check "$(basename "$program") is signed" signed "$program"
+  done
+fi
 # Every program says what it is: product, version, publisher, description and licence.
 version=$(sed -nE 's/^project\(Kurvix VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
 version_information() {  # version_information PROGRAM
