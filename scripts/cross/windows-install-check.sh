@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Windows installer silently under Wine, starts the installed program from the
-# Start-menu entry as the shell does (no console window, one task-bar entry), uninstalls it and
-# looks that nothing is left; then does the same with the portable zip's programs, unpacked
-# anywhere; then installs the MSI package over an older version, starts it and removes it.
+# Goes through the Windows installer's pages under Wine and installs it silently, starts the
+# installed program from the Start-menu entry as the shell does (no console window, one
+# task-bar entry), reads back what the programs and the uninstall entry say of themselves,
+# compares a window drawn with Wine's fonts only with it drawn with the system's Liberation
+# Sans, uninstalls it as a deployment script does and looks that nothing is left; then runs the
+# portable zip's programs, unpacked anywhere; then installs the MSI package over an older
+# version, starts the program from it and removes it.
 #   windows-install-check.sh SETUP ZIP MSI WORK   WORK keeps the Wine prefix, logs, screenshots
-#   KURVIX_SIGN_CERT   when set, the certificate the packages were signed with: every
-#                      program, the installer, the uninstaller and the MSI package must carry
-#                      a signature that verifies against it
-#   KURVIX_CHECK_COUNTS                      file that gets one line "PASSED FAILED"
+#   KURVIX_SIGN_CERT     when set, the certificate the packages were signed with: every program,
+#                        the installer, the uninstaller and the MSI package must carry a
+#                        signature that verifies against it
+#   KURVIX_CHECK_COUNTS  file that gets one line "PASSED FAILED"
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(realpath "$1")
@@ -81,10 +84,10 @@ run_desktop() {  # run_desktop PROGRAM|LINK SCREENSHOT
 # What installers and uninstallers of a run broken off before left in Temp.
 find "$drive_c/users" -maxdepth 5 \( -path '*/Temp/~nsu*' -o -path '*/Temp/nso*' \) -prune -exec rm -rf {} + 2>/dev/null
 
-# The installer is an NSIS one: /S installs without asking; it returns when done.
-# The installer's pages, as a person goes through them with the keyboard: the licence, the
-# parts (the desktop shortcut among them, not chosen), the folder, the files, and the last page,
-# whose "Run Kurvix" starts the program.
+# The installer is an NSIS one: /S installs without asking; it returns when done. Its pages,
+# as a person goes through them with the keyboard: the licence, the parts (the desktop shortcut
+# among them, not chosen), the folder, the files, and the last page, whose "Run Kurvix" starts
+# the program.
 setup_caption="Kurvix $(sed -nE 's/^project\(Kurvix VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt") Setup "
 page_texts() {
   wine_run "$work/task_bar.exe" --texts "$setup_caption" 2>>"$log" | tr -d '\r'
