@@ -348,12 +348,14 @@ msi_entries() {  # the uninstall entries named Kurvix, one "version publisher" l
   done
 }
 windows_path() { echo "Z:${1//\//\\}"; }
+msi_version_is() { [[ $(msi_entries) == "$1" ]]; }
+prints_nothing() { [[ -z $("$@") ]]; }
 check "an older MSI package installs silently" \
   wine_run msiexec /i "$(windows_path "$work/msi-old/kurvix-0.1-x64.msi")" /qn
-check "the older version is installed" eval '[[ $(msi_entries) == 0.1 ]]'
+check "the older version is installed" msi_version_is 0.1
 check "the MSI package installs silently over it" wine_run msiexec /i "$(windows_path "$msi")" /qn
 check "the MSI package's files are there when msiexec returns" test -f "$dir/kurvix.exe"
-check "the MSI package replaced the older version in place" eval "[[ \$(msi_entries) == $version ]]"
+check "the MSI package replaced the older version in place" msi_version_is "$version"
 msi_entry_has() {  # msi_entry_has NAME PATTERN
   grep -Eq "^ +$1 +REG_[A-Z_]+ +$2\$" "$work/msi-entry.txt"
 }
@@ -384,8 +386,8 @@ check "the program starts from it, alone on the task bar, and ends" run_desktop 
   "$(wine_run winepath -w "$msi_shortcut" 2>>"$log" | tr -d '\r')" "$work/msi.png"
 check "msiexec /x removes the package silently" wine_run msiexec /x "$(windows_path "$msi")" /qn
 check "the program's folder is gone when msiexec returns" test ! -e "$dir"
-check "the MSI package's Start-menu entry is gone" eval '[[ -z $(msi_link) ]]'
-check "its uninstall entry is gone" eval '[[ -z $(msi_entries) ]]'
+check "the MSI package's Start-menu entry is gone" prints_nothing msi_link
+check "its uninstall entry is gone" prints_nothing msi_entries
 no_installer_key() { ! wine_run reg query 'HKLM\Software\Kurvix'; }
 check "nothing of it is left in the registry" no_installer_key
 
