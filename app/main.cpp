@@ -1,6 +1,7 @@
-// The program's entry: --help and --version are answered without Qt; otherwise start-up, then
-// the event loop shows the main window and runs until the main window is closed. Without a
-// display there is nothing to show: the program says so and ends. On a Wayland session the
+// The program's entry: --help and --version are answered without Qt (on Windows in the console
+// it was started from); otherwise start-up, then the event loop shows the main window and runs
+// until the main window is closed. Without a display there is nothing to show: the program says
+// so and ends. On a Wayland session the
 // platform is chosen first (app/platform_choice.h).
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/display.h"
+#include "app/parent_console.h"
 #include "app/platform_choice.h"
 #include "app/startup.h"
 #include "windows/form/application.h"
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     if (const auto own = kurvix::OwnArgumentOf(argc, argv); own != kurvix::OwnArgument::None) {
         const std::string text =
             own == kurvix::OwnArgument::Help ? kurvix::ProgramHelp() : kurvix::ProgramVersion();
+        kurvix::UseParentConsole();
         std::fputs(text.c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }

@@ -41,6 +41,22 @@ TEST(OwnArgument, IsFoundAmongQtsArguments) {
     }
 }
 
+// The help names the options of the system it runs on, and no other.
+TEST(ProgramHelp, NamesOnlyThisSystemsOptions) {
+    const std::string help = kurvix::ProgramHelp();
+    EXPECT_EQ(help.rfind("Usage: kurvix ", 0), 0u);
+    for (const char* option : {"-h, --help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+#ifdef _WIN32
+    // One Qt platform and no X display there.
+    for (const char* word : {"-platform", "xcb", "wayland", "-display", "without a display,"})
+        EXPECT_EQ(help.find(word), std::string::npos) << word;
+#else
+    for (const char* word : {"-platform NAME", "xcb", "wayland", "-display NAME"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+#endif
+}
+
 // The program itself is started through a POSIX shell.
 #if defined(KURVIX_PROGRAM) && !defined(_WIN32)
 // Without any display: the answer needs none, and Qt is not started.

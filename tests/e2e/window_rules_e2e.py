@@ -254,6 +254,21 @@ def run(binary, manager, about_by="atspi"):
                    "screen")
             print(f"{manager}: the About box is centred at {a}")
 
+        def task_bar():
+            # One task-bar entry, the main window's: a task bar lists the windows the manager
+            # keeps without _NET_WM_STATE_SKIP_TASKBAR. Shown again after a hide (above), each
+            # secondary window still asks for it.
+            def skips(window):
+                out = desktop.run(["xprop", "-id", str(window.wid), "_NET_WM_STATE"], check=False)
+                return "_NET_WM_STATE_SKIP_TASKBAR" in out
+
+            expect(not skips(main), 'the main window "Kurvix" is kept off the task bar')
+            about = r.x_window("About Kurvix")
+            for window in [w for w in (info, entry, about) if w]:
+                again = r.x_window(window.name) or window
+                desktop.wait_for(lambda: skips(again), f'"{window.name}" off the task bar', 5)
+            print(f"{manager}: the main window alone is on the task bar")
+
         def exit_command():
             # With an entry window, the info window and (normally) the About box open.
             r.reader.menu_command(("File", "Exit"))
@@ -266,7 +281,8 @@ def run(binary, manager, about_by="atspi"):
 
         for what, check in (("first places", first_places), ("captions", captions),
                             ("ownership", ownership), ("hide + show", hide_and_show),
-                            ("About box", about_box), ('"File" > "Exit"', exit_command)):
+                            ("About box", about_box), ("task bar", task_bar),
+                            ('"File" > "Exit"', exit_command)):
             rule(what, check)
         for note in r.notes:
             print(f"note: {note}")

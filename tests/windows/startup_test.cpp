@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <ostream>
 #include <vector>
 
@@ -59,6 +60,39 @@ TEST_F(StartUpTest, OnlyTheMainWindowIsVisibleAndItShowsTheEmptyGrid) {
     const QImage shown = Form1->Surface().grab().toImage();
     for (const QPoint p : {QPoint(300, 100), QPoint(340, 100), QPoint(320, 100), QPoint(0, 225)})
         EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, Pixel(p.x(), p.y()));
+}
+
+// One task-bar entry: on Windows every window but the main one is owned by the application's
+// one hidden window once shown (owned windows get no button); elsewhere no window has an owner,
+// so that the stacking stays the window manager's plain one.
+TEST_F(StartUpTest, OnlyTheMainWindowIsLeftForTheTaskBar) {
+    Start();
+    const std::vector<TForm*> secondary{ParabelForm, FParabelForm, FLineForm, Lineform,
+                                        InfoForm,    Ellipseform,  AboutBox};
+    for (TForm* form : secondary) {
+        form->SetVisible(true);
+        Flush();
+    }
+    QWindow* owner = Application->OwnerWindow();
+#ifdef Q_OS_WIN
+    ASSERT_NE(owner, nullptr);
+    EXPECT_FALSE(owner->isVisible());
+#else
+    EXPECT_EQ(owner, nullptr);
+#endif
+    ASSERT_NE(Form1->windowHandle(), nullptr);
+    EXPECT_EQ(Form1->windowHandle()->transientParent(), nullptr);
+    for (TForm* form : secondary) {
+        ASSERT_NE(form->windowHandle(), nullptr) << form->objectName().toStdString();
+        EXPECT_EQ(form->windowHandle()->transientParent(), owner)
+            << form->objectName().toStdString();
+    }
+    // Hidden and shown again, it stays so.
+    InfoForm->SetVisible(false);
+    InfoForm->SetVisible(true);
+    Flush();
+    EXPECT_EQ(InfoForm->windowHandle()->transientParent(), owner);
+    EXPECT_EQ(Form1->windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(StartUpTest, EveryFormulaWindowStartsWithItsDesignedTexts) {

@@ -3,7 +3,8 @@
  * styles, and whether the window has an owner; or which window is in front.
  *   window_facts CAPTION   one line per visible top-level window with that caption, front to
  *                          back: "left top width height clientLeft clientTop clientWidth
- *                          clientHeight style exStyle owned"; exit 1 when there is none
+ *                          clientHeight style exStyle owned owner ownerVisible" (the owner's handle in hex, 0 for
+ *                          none); exit 1 when there is none
  *   window_facts           the caption of the foreground window */
 #define WIN32_LEAN_AND_MEAN
 #include <stdio.h>
@@ -23,10 +24,12 @@ static BOOL CALLBACK print_if_wanted(HWND window, LPARAM unused) {
     GetClientRect(window, &client);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
-    printf("%ld %ld %ld %ld %ld %ld %ld %ld 0x%08lx 0x%08lx %d\n", outer.left, outer.top,
+    HWND owner = GetWindow(window, GW_OWNER);
+    printf("%ld %ld %ld %ld %ld %ld %ld %ld 0x%08lx 0x%08lx %d 0x%llx %d\n", outer.left, outer.top,
            outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y, client.right,
            client.bottom, (unsigned long)GetWindowLongW(window, GWL_STYLE),
-           (unsigned long)GetWindowLongW(window, GWL_EXSTYLE), GetWindow(window, GW_OWNER) ? 1 : 0);
+           (unsigned long)GetWindowLongW(window, GWL_EXSTYLE), owner ? 1 : 0,
+           (unsigned long long)(UINT_PTR)owner, owner && IsWindowVisible(owner) ? 1 : 0);
     ++found;
     return TRUE;
 }

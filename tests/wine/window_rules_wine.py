@@ -3,11 +3,12 @@
 places and sizes read back are the Win32 ones (window_facts.exe asks Windows for them). The
 program is driven as a person would: keys on the X server through xdotool. Checked: the first
 places of the info window and of an entry window, the caption buttons of each kind of window,
-that no window has an owner, the About box centred on the screen, the error box, windows
-shown again where they were left, and "File" > "Exit". Screenshots of the windows are written
-to the work folder.
+the owners (the main window none, every other one the application's one hidden window, so
+that the task bar shows the main window alone), the About box centred on the screen, the error
+box, windows shown again where they were left, and "File" > "Exit". Screenshots of the windows
+are written to the work folder.
 
-    window_rules_wine.py KURVIX_EXE WINDOW_FACTS_EXE WORK
+    window_rules_wine.py KURVIX_EXE WINDOW_FACTS_EXE TASK_BAR_EXE WORK
 DISPLAY and WINEPREFIX name the X server and the Wine prefix to run in.
 """
 
@@ -25,7 +26,7 @@ SCREEN = (1280, 1024)
 WS_THICKFRAME, WS_SYSMENU = 0x00040000, 0x00080000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x00020000, 0x00010000
 WAIT_SECONDS = 30
-RULES = 7
+RULES = 8
 
 
 class Failure(Exception):
@@ -44,6 +45,7 @@ class Window:
         self.client_left, self.client_top, self.client_width, self.client_height = map(int, v[4:8])
         self.style, self.ex_style = int(v[8], 16), int(v[9], 16)
         self.owned = v[10] == "1"
+        self.owner, self.owner_visible = int(v[11], 16), v[12] == "1"
 
     def buttons(self):
         return {name for name, bit in (("close", WS_SYSMENU), ("minimize", WS_MINIMIZEBOX),
@@ -56,22 +58,27 @@ class Window:
 
 
 class Session:
-    def __init__(self, kurvix, facts, work):
-        self.facts, self.work = facts, work
+    def __init__(self, kurvix, facts, task_bar, work):
+        self.facts, self.task_bar, self.work = facts, task_bar, work
         self.env = dict(os.environ, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=")
         self.wine = shutil.which("wine64") or "/usr/lib/wine/wine64"
         self.program = subprocess.Popen([self.wine, kurvix], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def ask(self, *arguments):
-        """What window_facts prints. Through a file: Wine's own programs, started with the
-        first one, keep a pipe open."""
+    def ask(self, *arguments, tool=None):
+        """What window_facts (or another tool) prints. Through a file: Wine's own programs,
+        started with the first one, keep a pipe open."""
         with tempfile.TemporaryFile(mode="w+") as out:
-            subprocess.run([self.wine, self.facts, *arguments], env=self.env, stdout=out,
+            subprocess.run([self.wine, tool or self.facts, *arguments], env=self.env, stdout=out,
                            stderr=subprocess.DEVNULL)
             out.seek(0)
             return out.read()
+
+    def task_bar_entries(self):
+        """The captions of the windows the shell's task bar shows a button for."""
+        return [line.split("\t", 1)[-1] for line in self.ask(tool=self.task_bar).splitlines()
+                if line.strip()]
 
     def windows(self, caption):
         return [Window(line) for line in self.ask(caption).splitlines() if line.strip()]
@@ -115,8 +122,8 @@ class Session:
 
 
 def main():
-    kurvix, facts, work = sys.argv[1:4]
-    s = Session(kurvix, facts, work)
+    kurvix, facts, task_bar, work = sys.argv[1:5]
+    s = Session(kurvix, facts, task_bar, work)
     failures = []
 
     def rule(what, check):
@@ -166,13 +173,26 @@ def main():
                     ("Parabel", entry, {"close"})):
                 expect(window.buttons() == wanted,
                        f'"{name}" has {sorted(window.buttons())}, not {sorted(wanted)}')
-                expect(not window.owned, f'"{name}" has an owner')
+
+        def owners():
+            # The main window has none: a click on it brings it in front of the others. The
+            # others have one, the same hidden window, which no window of the program is.
+            expect(not main_window.owned, 'the main window "Kurvix" has an owner')
+            for name, window in (("Parabel Info", info), ("Parabel", entry)):
+                expect(window.owned and not window.owner_visible,
+                       f'"{name}" is not owned by a hidden window')
+                expect(window.owner == info.owner, f'"{name}" has an owner of its own')
 
         def about_box():
             s.menu("Left", "Down", "Return")
             about = s.wait_windows("About Kurvix")[0]
             s.shot("about.png")
             try:
+                expect(about.owned and about.owner == info.owner,
+                       "the About box is not owned by the application's hidden window")
+                entries = s.task_bar_entries()
+                expect(entries == ["Kurvix"], f"the task bar shows {entries}, not one "
+                       '"Kurvix" (main, info, entry and About windows open)')
                 expect(about.buttons() == set(), f"the About box has {sorted(about.buttons())}")
                 centre = [(SCREEN[0] - about.width) // 2, (SCREEN[1] - about.height) // 2]
                 # The bottom border Qt takes for an invisible one (see the first places).
@@ -199,17 +219,24 @@ def main():
             s.keys("space")
             boxes = s.wait_windows("Kurvix", 2)
             s.shot("error-box.png")
-            main = s.windows("Kurvix")
-            expect(len(main) == 2, f'{len(main)} windows "Kurvix", not the main window and the box')
-            box = next(w for w in main if (w.left, w.top, w.width) !=
-                       (main_window.left, main_window.top, main_window.width))
-            expect("close" in box.buttons() and not {"minimize", "maximize"} & box.buttons(),
-                   f"the error box has {sorted(box.buttons())}")
-            if "sizing" in box.buttons():
-                print("wine: note: the error box has a sizing frame (Qt's message box)")
-            expect(not box.owned, "the error box has an owner")
-            s.keys("Return")
-            s.wait("the error box to close", lambda: len(s.windows("Kurvix")) == 1)
+            try:
+                main = s.windows("Kurvix")
+                expect(len(main) == 2,
+                       f'{len(main)} windows "Kurvix", not the main window and the box')
+                box = next(w for w in main if (w.left, w.top, w.width) !=
+                           (main_window.left, main_window.top, main_window.width))
+                expect("close" in box.buttons() and not {"minimize", "maximize"} & box.buttons(),
+                       f"the error box has {sorted(box.buttons())}")
+                if "sizing" in box.buttons():
+                    print("wine: note: the error box has a sizing frame (Qt's message box)")
+                expect(box.owned and box.owner == info.owner,
+                       "the error box is not owned by the application's hidden window")
+                entries = s.task_bar_entries()
+                expect(entries == ["Kurvix"],
+                       f"the task bar shows {entries} with the error box open")
+            finally:
+                s.keys("Return")
+                s.wait("the error box to close", lambda: len(s.windows("Kurvix")) == 1)
 
         def tour():
             # Every other window once, for the screenshots: one entry window is shown at a time.
@@ -263,6 +290,7 @@ def main():
             expect(status == 0, f'the program ended with status {status}')
 
         for what, check in (("first places", first_places), ("caption buttons", captions),
+                            ("owners", owners),
                             ("About box", about_box), ("error box", error_box),
                             ("every window opens", tour), ("shown again in place", shown_again),
                             ('"File" > "Exit"', exit_command)):

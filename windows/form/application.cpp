@@ -9,6 +9,7 @@
 #include <string>
 
 #include "windows/form/error_box.h"
+#include "windows/form/fonts.h"
 #include "windows/form/guarded.h"
 #include "windows/form/system_colors.h"
 
@@ -52,6 +53,7 @@ void TApplication::Initialize() {
     palette.setColor(QPalette::Text, kurvix::ToQColor(kurvix::clBlack));
     palette.setColor(QPalette::ButtonText, kurvix::ToQColor(kurvix::clBlack));
     QApplication::setPalette(palette);
+    kurvix::LoadCarriedFonts();
     // Accessibility is set up now, before any window is built: it looks for the session bus,
     // and without one it starts a helper process to find it. Forking is cheapest while the
     // program is small, and what it has written by then is all that is copied afterwards.
@@ -89,7 +91,8 @@ void TApplication::HandleException(const kurvix::Exception& failure) {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const std::string message = failure.Message();
     const QRect frame = kurvix::ShowErrorBox(
-        title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.');
+        title_, QString::fromLatin1(message.data(), qsizetype(message.size())) + '.',
+        taskBar_.Owner());
     // The windows below the box repaint what it covered, and the window that was active is
     // active again.
     kurvix::UncoverAll(QRegion(frame));

@@ -11,6 +11,7 @@
 
 #include "engine/arithmetic/math_errors.h"
 #include "windows/form/form.h"
+#include "windows/form/task_bar.h"
 
 class TApplication;
 // The program's application object while it exists.
@@ -34,7 +35,11 @@ class TApplication {
     void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>();
         reference = form.get();
-        if (!mainForm_) mainForm_ = form.get();
+        if (!mainForm_) {
+            mainForm_ = form.get();
+        } else {
+            taskBar_.KeepOff(*form);
+        }
         TForm* created = form.get();
         created->SetCloseHook([this, created] { return CloseRequested(created); });
         forms_.push_back(std::move(form));
@@ -50,6 +55,8 @@ class TApplication {
     bool Terminated() const { return terminated_; }
 
     TForm* MainForm() const { return mainForm_; }
+    // The hidden window that owns every other window on Windows (none elsewhere).
+    QWindow* OwnerWindow() const { return taskBar_.Owner(); }
 
     // The error box: the failure's message and a full stop, the title as caption, a stop icon
     // and an OK button; the other windows take no input while it is open.
@@ -60,6 +67,8 @@ class TApplication {
     bool CloseRequested(const TForm* form);
 
     QString title_;
+    // The task bar shows the main window alone; it outlives the windows.
+    kurvix::TaskBarEntry taskBar_;
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<std::function<void()>> clearReferences_;

@@ -4,9 +4,12 @@
 #include <QRect>
 #include <QString>
 
+class QWindow;
+
 namespace kurvix {
 
 // Shows the box until its OK button is pressed and returns the frame it had on the screen.
-QRect ShowErrorBox(const QString& caption, const QString& text);
+// An `owner` (the application's hidden window on Windows) keeps it off the task bar.
+QRect ShowErrorBox(const QString& caption, const QString& text, QWindow* owner = nullptr);
 
 }  // namespace kurvix

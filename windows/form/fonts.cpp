@@ -1,6 +1,15 @@
 #include "windows/form/fonts.h"
 
+#include <QDirIterator>
+#include <QFontDatabase>
+
 namespace kurvix {
+
+void LoadCarriedFonts() {
+    for (QDirIterator file(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
+         file.hasNext();)
+        QFontDatabase::addApplicationFont(file.next());
+}
 
 QString InstalledFace(std::string_view designFace) {
     // Both designed faces are plain sans-serif faces; Liberation Sans has the proportions of

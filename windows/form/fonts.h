@@ -10,6 +10,10 @@
 
 namespace kurvix {
 
+// Makes the faces the program carries known (the Windows builds carry Liberation Sans, which
+// a Windows PC does not have, as resources under :/fonts); call before the windows are built.
+void LoadCarriedFonts();
+
 // The installed face that stands in for `designFace` ("MS Sans Serif", "Arial").
 QString InstalledFace(std::string_view designFace);
 
