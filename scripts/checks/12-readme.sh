@@ -55,15 +55,22 @@ ok = True
 setup = ""  # one reader's shell: what a block sets holds for the blocks after it
 for block in blocks:
     commands = []  # [command text, expected lines or None]
+    heredoc = None  # the word that ends the here-document a command is in
     for line in block.splitlines():
-        if line.startswith("# ") and commands:
+        if heredoc is not None:
+            commands[-1][0] += "\n" + line
+            if line == heredoc:
+                heredoc = None
+        elif line.startswith("# ") and commands:
             commands[-1][1] = (commands[-1][1] or []) + [line[2:]]
         elif commands and commands[-1][0].endswith("\\"):
             commands[-1][0] = commands[-1][0][:-1] + line
         elif line.strip():
             commands.append([line, None])
+            if (word := re.search(r"<<-?'?(\w+)'?", line)):
+                heredoc = word.group(1)
     for command, expected in commands:
-        if re.match(r"^(export )?[A-Z_]+=\S+(\s+#.*)?$", command):
+        if re.match(r"^(export )?[A-Za-z_]+=(\S+|\"[^\"]*\")(\s+#.*)?$", command):
             setup += command + "\n"
             continue
         run = subprocess.run(["bash", "-euo", "pipefail", "-c", setup + command], cwd=work,
