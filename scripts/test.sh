@@ -36,12 +36,15 @@ qt_pid=
 trap 'rm -f "$log"; [[ -z $qt_pid ]] || kill -- -"$qt_pid" 2>/dev/null' EXIT
 
 # The Qt for MinGW-w64 of the Windows step, when it is not in its cache yet, is the longest build
-# of all: it starts now, at the lowest priority, in its own process group, and takes the
-# processor time the steps before leave idle (the fuzzers' one thread each, the waits for X
-# servers, emulators and downloads; no job starts while the machine is busy); the Windows step
-# waits for it.
+# of all: it starts now, at the lowest priority, in a session of its own (so that it can be ended
+# whole), and takes the processor time the steps before leave idle (the fuzzers' one thread each,
+# the waits for X servers, emulators and downloads; no job starts while the machine is busy); the
+# Windows step waits for it. Where the kernel groups the processes of a session for the
+# scheduler, a nice value counts only within the group: the session's group is made the lowest
+# too, or the build would take an equal share beside the steps.
 if [[ $quick -eq 0 ]]; then
-  KURVIX_LOAD_LIMIT=$jobs setsid nice -n 19 "$root/scripts/cross/qt-mingw.sh" >/dev/null 2>&1 &
+  KURVIX_LOAD_LIMIT=$jobs setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null
+    exec nice -n 19 "$0"' "$root/scripts/cross/qt-mingw.sh" >/dev/null 2>&1 &
   qt_pid=$!
 fi
 
