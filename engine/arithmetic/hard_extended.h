@@ -22,8 +22,8 @@ namespace detail {
 // Judges a result that is not finite; raises when the operation itself caused it.
 long double CheckedNonFinite(long double result, long double a, long double b);
 [[noreturn]] void DivideByZero(long double a);
-// 3 * 2^62 has the unit as its last significand bit: adding it to a value below 2^62 in
-// magnitude rounds the value to an integer in the processor's mode, which the program never
+// 3 * 2^62 has the unit as its last significand bit: adding it to a value that rounds to less
+// than 2^62 in magnitude rounds the value to an integer in the processor's mode, which the program never
 // leaves (to nearest, ties to even), exactly as llrint does, and the integer stands in the low
 // bits of the significand. Without the call of llrint and the 80-bit store and load around it.
 inline std::int64_t NearestSmall(long double a) {
@@ -107,8 +107,9 @@ inline std::int32_t RoundToInt32(long double a) {
 }
 inline std::int64_t RoundToInt64(long double a) {
     // llrint rounds in the current mode as well; out of range it gives the processor's
-    // "integer indefinite", INT64_MIN.
-    return std::fabs(a) < 0x1p62L ? detail::NearestSmall(a) : std::llrint(a);
+    // "integer indefinite", INT64_MIN. Just below 2^62 the shortcut would round up to 2^64 and
+    // lose the value's bit: such values take llrint too.
+    return std::fabs(a) < 0x1p62L - 1 ? detail::NearestSmall(a) : std::llrint(a);
 }
 
 long double DecimalToExtended(std::string_view digits, std::int64_t power);

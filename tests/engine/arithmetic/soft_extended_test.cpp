@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "engine/arithmetic/hard_extended.h"
 #include "engine/arithmetic/soft_extended.h"
@@ -185,6 +187,23 @@ TEST(SoftExtended, AgreesWithTheX87Unit) {
                   fault([&] { return BitsOf(Sqrt(sa)); }));
         ASSERT_EQ(hard::RoundToInt64(ha), RoundToInt64(sa));
         ASSERT_EQ(ha < hb, sa < sb);
+    }
+}
+
+// Near 2^62 the x87 path's shortcut for small values ends: values that round up to 2^62 there,
+// and the largest and smallest around it, agree with the exact rounding.
+TEST(SoftExtended, RoundsLikeTheX87UnitWhereItsShortcutEnds) {
+    const std::pair<ExtendedBits, std::int64_t> cases[] = {
+        {{~std::uint64_t{0}, 0x403C}, std::int64_t{1} << 62},            // 2^62 - 1/4
+        {{~std::uint64_t{0} - 1, 0x403C}, std::int64_t{1} << 62},        // 2^62 - 1/2, to even
+        {{~std::uint64_t{0} - 3, 0x403C}, (std::int64_t{1} << 62) - 1},  // 2^62 - 1
+        {{~std::uint64_t{0}, 0xC03C}, -(std::int64_t{1} << 62)},         // -(2^62 - 1/4)
+        {{kLead, 0x403D}, std::int64_t{1} << 62},                        // 2^62
+        {{~std::uint64_t{0}, 0x403D}, std::numeric_limits<std::int64_t>::min()},  // 2^63 - 1/2
+    };
+    for (const auto& [bits, rounded] : cases) {
+        EXPECT_EQ(RoundToInt64(FromBits(bits)), rounded) << bits.signExponent;
+        EXPECT_EQ(hard::RoundToInt64(hard::FromBits(bits)), rounded) << bits.signExponent;
     }
 }
 #endif
