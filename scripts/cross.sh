@@ -263,7 +263,9 @@ cross_target() {
       passed=$((passed + 1))
     else
       say "$target: kurvix-render prints something else than on this machine for $table:"
-      head -n 30 "$dir/logs/$table-$target.diff"
+      # Where it starts, then what the target printed instead.
+      head -n 12 "$dir/logs/$table-$target.diff"
+      grep -m 20 '^+' "$dir/logs/$table-$target.diff"
       failed=$((failed + 1))
     fi
   done

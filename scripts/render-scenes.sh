@@ -19,7 +19,9 @@ while IFS= read -r line; do
   [[ -z "$line" || "$line" == \#* ]] && continue
   read -r -a args <<<"$line"
   echo "== $line"
+  # Nothing a run starts may read the table, which is this loop's input (an emulator's helpers
+  # inherit it too).
   # shellcheck disable=SC2086
-  $render "${args[@]}" --ops 2>&1
+  $render "${args[@]}" --ops </dev/null 2>&1
   echo "exit $?"
 done <<<"$scenes"
