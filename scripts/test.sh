@@ -33,13 +33,21 @@ passed=0
 failed=0
 log=$(mktemp)
 qt_pid=
-trap 'rm -f "$log"; [[ -z $qt_pid ]] || kill -- -"$qt_pid" 2>/dev/null' EXIT
+# Ends the background build of the Qt for MinGW-w64, and what it started, where it is; the next
+# build takes it up from there.
+stop_background_qt() {
+  [[ -n $qt_pid ]] || return 0
+  kill -TERM -- -"$qt_pid" 2>/dev/null
+  wait "$qt_pid" 2>/dev/null
+  qt_pid=
+}
+trap 'rm -f "$log"; stop_background_qt' EXIT
 
 # The Qt for MinGW-w64 of the Windows step, when it is not in its cache yet, is the longest build
 # of all: it starts now, at the lowest priority, in a session of its own (so that it can be ended
 # whole), and takes the processor time the steps before leave idle (the fuzzers' one thread each,
 # the waits for X servers, emulators and downloads; no job starts while the machine is busy); the
-# Windows step waits for it. Where the kernel groups the processes of a session for the
+# Windows step takes it over. Where the kernel groups the processes of a session for the
 # scheduler, a nice value counts only within the group: the session's group is made the lowest
 # too, or the build would take an equal share beside the steps.
 if [[ $quick -eq 0 ]]; then
@@ -200,6 +208,9 @@ for script in "${scripts[@]}"; do
   [[ -e "$script" ]] || continue
   name=$(basename "$script" .sh)
   heading "$name"
+  # The Windows step needs the Qt now: it goes on with the build at full speed, without the
+  # background build's low priority and load limit.
+  [[ $name == 31-windows-desktop ]] && stop_background_qt
   counts=$(mktemp)
   machine_before
   if KURVIX_CHECK_COUNTS=$counts bash "$script"; then ok=1; else ok=0; echo "FAILED: $name"; fi
