@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "scene/markup_text.h"
+
 namespace kurvix {
 namespace {
 
@@ -78,22 +80,6 @@ struct Rgb {
 constexpr Rgb kGridColour{0.80, 0.80, 0.80};
 constexpr Rgb kCurveColour{0.05, 0.25, 0.70};
 constexpr Rgb kRootColour{0.80, 0.10, 0.10};
-
-// Text for Pango markup: the characters that markup gives a meaning to, escaped.
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
 
 void SetColour(cairo_t* cr, Rgb c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -561,9 +547,9 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
         // word, which a text reader then reads as one); a point's name stays upright.
         const std::size_t name = point.label.find(' ');
         const std::string markup = point.label.starts_with("x") && name != std::string::npos
-                                       ? "<i>" + Escaped(point.label.substr(0, name)) + "</i>" +
-                                             Escaped(point.label.substr(name))
-                                       : Escaped(point.label);
+                                       ? "<i>" + EscapedXml(point.label.substr(0, name)) + "</i>" +
+                                             EscapedXml(point.label.substr(name))
+                                       : EscapedXml(point.label);
         auto layout = painter.Setter().Make(markup, kNumberFont, kLabelSize);
         const Extent e = Measure(layout);
         const double w = e.width + 2 * kKnockout, h = e.height;
@@ -737,7 +723,7 @@ void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetExerci
 void DrawSheetText(cairo_t* cr, const std::string& text, double x, double baseline, double size,
                    bool bold, std::vector<PlacedText>* texts) {
     Painter painter(cr, texts);
-    auto layout = painter.Setter().Make(Escaped(text), kFormulaFont, size, false, bold);
+    auto layout = painter.Setter().Make(EscapedXml(text), kFormulaFont, size, false, bold);
     const Extent e = Measure(layout);
     cairo_set_source_rgb(cr, 0, 0, 0);
     painter.Show(layout, x, baseline - e.baseline, size);
@@ -745,7 +731,7 @@ void DrawSheetText(cairo_t* cr, const std::string& text, double x, double baseli
 
 double SheetTextWidth(const std::string& text, double size, bool bold) {
     TextSetter setter;
-    return Measure(setter.Make(Escaped(text), kFormulaFont, size, false, bold)).width;
+    return Measure(setter.Make(EscapedXml(text), kFormulaFont, size, false, bold)).width;
 }
 
 }  // namespace kurvix

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "scene/markup_text.h"
 #include "scene/worksheet_draw.h"
 #include "scene/worksheet_page.h"
 #include "scene/worksheet_png.h"
@@ -45,21 +46,6 @@ std::string Side(double side) {
 
 std::string Failure(cairo_status_t status) {
     return std::string("cairo: ") + cairo_status_to_string(status);
-}
-
-std::string EscapedXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
 }
 
 // Empty when a page of this size can be drawn as a PNG at `dpi` (`png`) or as a page of a
