@@ -47,7 +47,17 @@ fi
 flock -u 9
 
 target=$(mktemp -d /var/tmp/kurvix-root.XXXXXX)
-trap 'umount -R -l "$target" || true; rm -rf --one-file-system "$target"' EXIT
+# Removed only once nothing is mounted below it: a folder bound in from this machine is on the
+# same file system, so that --one-file-system would not keep rm out of it.
+remove_root() {
+  umount -R -l "$target" 2>/dev/null
+  if findmnt -rn -o TARGET | grep -qF "$target"; then
+    echo "throwaway-root.sh: $target still has mounts; left in place" >&2
+  else
+    rm -rf --one-file-system "$target"
+  fi
+}
+trap remove_root EXIT
 # A mount point of its own, as a machine's / is, and so unmounted whole at the end.
 mount --bind "$target" "$target"
 tar -xf "$base" -C "$target"
