@@ -5,8 +5,8 @@
 #include "engine/arithmetic/conversions.h"
 #include "engine/arithmetic/real48.h"
 #include "scene/render_scene.h"
-#include "scene/worksheet_figure.h"
-#include "scene/worksheet_marks.h"
+#include "worksheet/figure.h"
+#include "worksheet/marks.h"
 
 namespace kurvix {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "scene/render_options.h"
-#include "scene/worksheet_draw.h"
-#include "scene/worksheet_geometry.h"
+#include "worksheet/draw.h"
+#include "worksheet/geometry.h"
 
 namespace kurvix {
 

@@ -1,6 +1,6 @@
 #include "tools/number_step_note.h"
 
-#include "scene/worksheet_draw.h"
+#include "worksheet/draw.h"
 
 namespace kurvix {
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "scene/worksheet_draw.h"
-#include "scene/worksheet_output.h"
-#include "scene/worksheet_sheet.h"
 #include "tools/exercise_scene.h"
+#include "tools/number_step_note.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
-#include "tools/number_step_note.h"
+#include "worksheet/draw.h"
+#include "worksheet/output.h"
+#include "worksheet/sheet.h"
 
 namespace kurvix {
 namespace {

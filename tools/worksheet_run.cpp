@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "scene/worksheet_draw.h"
-#include "scene/worksheet_output.h"
 #include "tools/exercise_scene.h"
 #include "tools/number_step_note.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
 #include "tools/sheet_run.h"
+#include "worksheet/draw.h"
+#include "worksheet/output.h"
 
 namespace kurvix {
 

@@ -18,7 +18,6 @@ class OutputFile;
 class SheetRun;
 class WorksheetPdf;
 
-
 class WorksheetRun {
   public:
     using LineSink = std::function<void(std::string_view)>;

@@ -8,12 +8,13 @@ python3 - "$KURVIX_ROOT" <<'PY'
 import os, re, sys
 
 root = sys.argv[1]
-folders = ["engine", "scene", "tools", "windows", "app", "web", "tests", "fuzz", "bench"]
+folders = ["engine", "scene", "worksheet", "tools", "windows", "app", "web", "tests", "fuzz", "bench"]
 # What each layer may include besides itself; the first matching prefix decides.
 layers = [
     ("engine/", ["engine/"]),
     ("scene/", ["engine/", "scene/"]),
-    ("tools/", ["engine/", "scene/", "tools/"]),
+    ("worksheet/", ["engine/", "scene/", "worksheet/"]),
+    ("tools/", ["engine/", "scene/", "worksheet/", "tools/"]),
     ("windows/form/", ["engine/", "windows/form/"]),
     ("windows/", ["engine/", "windows/"]),
     ("app/", ["engine/", "windows/", "app/"]),

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "scene/render_options.h"
-#include "scene/worksheet_page.h"
+#include "worksheet/page.h"
 #include "tests/support/png_pixels.h"
 
 namespace kurvix {

@@ -1,4 +1,4 @@
-#include "scene/worksheet_marks.h"
+#include "worksheet/marks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scene/worksheet_output.h"
+#include "worksheet/output.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "scene/markup_text.h"
-#include "scene/worksheet_draw.h"
-#include "scene/worksheet_page.h"
-#include "scene/worksheet_png.h"
+#include "worksheet/draw.h"
+#include "worksheet/markup_text.h"
+#include "worksheet/page.h"
+#include "worksheet/png.h"
 
 namespace kurvix {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scene/render_options.h"
-#include "scene/worksheet_draw.h"
+#include "worksheet/draw.h"
 
 namespace kurvix {
 

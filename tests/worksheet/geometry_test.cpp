@@ -1,7 +1,7 @@
 // The worksheet's vector figure: curve pieces that are the curve itself, ellipse pieces within
 // their bound, and axis numbers that do not crowd.
 
-#include "scene/worksheet_geometry.h"
+#include "worksheet/geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Sheets of exercises: where the panels go on their pages, and where an exercise's labels go
 // within its panel.
 
-#include "scene/worksheet_sheet.h"
+#include "worksheet/sheet.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "scene/worksheet_marks.h"
+#include "worksheet/marks.h"
 
 namespace kurvix {
 namespace {
@@ -23,7 +23,8 @@ TEST(WorksheetSheet, PanelsStayInsideTheMarginsApartAndInOrder) {
     const double cm = 72 / 2.54;
     for (const SheetSettings& settings :
          {SheetSettings{SheetPaper::A4, false, "Quadratic functions", true},
-          SheetSettings{SheetPaper::A4, true, std::nullopt, false}, SheetSettings{SheetPaper::A5, false, std::nullopt, false},
+          SheetSettings{SheetPaper::A4, true, std::nullopt, false},
+          SheetSettings{SheetPaper::A5, false, std::nullopt, false},
           SheetSettings{SheetPaper::Letter, false, "Lines", false}}) {
         const SheetArea area = SheetAreaOf(settings);
         EXPECT_NEAR(area.left, 1.5 * cm, 1e-9);

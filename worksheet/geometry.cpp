@@ -1,4 +1,4 @@
-#include "scene/worksheet_geometry.h"
+#include "worksheet/geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The worksheet's PNG writer: whatever the strips, the file decodes to the pixels painted.
 
-#include "scene/worksheet_png.h"
+#include "worksheet/png.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "scene/worksheet_page.h"
+#include "worksheet/page.h"
 
 #include <algorithm>
 

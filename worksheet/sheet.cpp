@@ -1,4 +1,4 @@
-#include "scene/worksheet_sheet.h"
+#include "worksheet/sheet.h"
 
 #include <algorithm>
 #include <utility>

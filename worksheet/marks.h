@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/worksheet_figure.h"
-#include "scene/worksheet_geometry.h"
+#include "worksheet/figure.h"
+#include "worksheet/geometry.h"
 
 namespace kurvix {
 

@@ -1,4 +1,4 @@
-#include "scene/worksheet_draw.h"
+#include "worksheet/draw.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "scene/markup_text.h"
+#include "worksheet/markup_text.h"
 
 namespace kurvix {
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/worksheet_figure.h"
+#include "worksheet/figure.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "scene/worksheet_png.h"
+#include "worksheet/png.h"
 
 #include <zlib.h>
 

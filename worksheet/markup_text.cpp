@@ -1,4 +1,4 @@
-#include "scene/markup_text.h"
+#include "worksheet/markup_text.h"
 
 namespace kurvix {
 

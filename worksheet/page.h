@@ -4,7 +4,7 @@
 // caption above.
 
 #include "scene/render_options.h"
-#include "scene/worksheet_geometry.h"
+#include "worksheet/geometry.h"
 
 namespace kurvix {
 

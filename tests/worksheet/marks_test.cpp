@@ -1,7 +1,7 @@
 // The points a worksheet marks, against values worked out by hand, and their labels in school
 // form.
 
-#include "scene/worksheet_marks.h"
+#include "worksheet/marks.h"
 
 #include <gtest/gtest.h>
 

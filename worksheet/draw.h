@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/worksheet_figure.h"
-#include "scene/worksheet_marks.h"
-#include "scene/worksheet_page.h"
+#include "worksheet/figure.h"
+#include "worksheet/marks.h"
+#include "worksheet/page.h"
 
 namespace kurvix {
 

@@ -1,7 +1,7 @@
 // What a worksheet shows of a "Draw": the values the texts convert to, the equation as typed
 // and the roots as reported.
 
-#include "scene/worksheet_figure.h"
+#include "worksheet/figure.h"
 
 #include <gtest/gtest.h>
 
