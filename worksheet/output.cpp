@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,31 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+// The PDF's creation date, the one part of it that would differ between two runs of one
+// command: the time SOURCE_DATE_EPOCH gives (seconds since 1970, as reproducible builds set it),
+// in ISO 8601; otherwise, or where it is not such a number, none at all, so that one command
+// gives the same file every time and on every machine. A worksheet's content is its command's;
+// the hour it was drawn at is not part of it.
+std::string CreationDate() {
+    const char* const epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch) return {};
+    long long seconds = -1;
+    const char* const end = epoch + std::char_traits<char>::length(epoch);
+    const auto [last, error] = std::from_chars(epoch, end, seconds);
+    // Up to the end of year 9999, the last a PDF date can hold.
+    if (error != std::errc() || last != end || seconds < 0 || seconds > 253402300799) return {};
+    using namespace std::chrono;
+    const sys_seconds time{std::chrono::seconds(seconds)};
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                  int(clock.minutes().count()), int(clock.seconds().count()));
+    return text;
 }
 
 // More pixels or inches than any picture has, and far from overflowing a long: a larger size
@@ -198,6 +225,9 @@ void WorksheetPdf::AddPage(const WorksheetDrawing& page) {
         surface_->pdf =
             cairo_pdf_surface_create_for_stream(WriteToSink, &sink_, page.width, page.height);
         cairo_pdf_surface_set_metadata(surface_->pdf, CAIRO_PDF_METADATA_CREATOR, "Kurvix");
+        // An empty date is none: Cairo then leaves out the one it would take from the clock.
+        cairo_pdf_surface_set_metadata(surface_->pdf, CAIRO_PDF_METADATA_CREATE_DATE,
+                                       CreationDate().c_str());
     } else {
         cairo_pdf_surface_set_size(surface_->pdf, page.width, page.height);
     }
