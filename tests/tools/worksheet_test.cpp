@@ -591,9 +591,9 @@ TEST_F(Worksheet, AFieldNotWrittenAsANumberIsSaidOrWithStrictRefused) {
 }
 
 TEST_F(Worksheet, TheSameBytesWhateverFontsTheMachineHasConfigured) {
-    // A font configuration that knows no font at all, as on a machine with only the project's
-    // fonts and none set up for fontconfig: the worksheet is set in the same fonts.
-    std::ofstream(File("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    // A font configuration that is not even one: the worksheet reads none, it is set in the
+    // same fonts, and nothing complains about the configuration.
+    std::ofstream(File("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>\n";
     const std::string args = std::string(kExample) + " --svg s.svg --png s.png";
     ASSERT_EQ(Render(args).status, 0) << Errors();
     const auto read = [&](const char* name) {
@@ -608,6 +608,7 @@ TEST_F(Worksheet, TheSameBytesWhateverFontsTheMachineHasConfigured) {
         << Errors();
     EXPECT_TRUE(read("s.svg") == svg);
     EXPECT_TRUE(read("s.png") == png);
+    EXPECT_EQ(Errors(), "");
     const std::string fonts = Shell("pdffonts " + File("s.pdf")).out;
     EXPECT_NE(fonts.find("DejaVuSerif"), std::string::npos) << fonts;
     const std::string text = Shell("pdftotext -enc UTF-8 " + File("s.pdf") + " -").out;
