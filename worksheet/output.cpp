@@ -171,6 +171,24 @@ std::string WriteDrawingPng(const WorksheetDrawing& page, int dpi, bool transpar
     return status == CAIRO_STATUS_SUCCESS ? std::string() : Failure(status);
 }
 
+// Cairo names an SVG's drawing after a count of every surface the process has made, so that
+// one picture would read differently by its place in a batch, or by which thread drew first:
+// the name is made that of the document's first and only drawing.
+void NameTheDrawing(std::string& document) {
+    static constexpr std::string_view kGroup = "<g id=\"surface";
+    const std::size_t at = document.find(kGroup);
+    if (at == std::string::npos) return;
+    const std::size_t digits = at + kGroup.size();
+    const std::size_t end = document.find('"', digits);
+    if (end == std::string::npos || end == digits) return;
+    const std::string name = "surface" + document.substr(digits, end - digits) + "\"";
+    for (const char* before : {"\"", "#"}) {
+        const std::string from = before + name, to = std::string(before) + "surface1\"";
+        for (std::size_t i = 0; (i = document.find(from, i)) != std::string::npos; i += to.size())
+            document.replace(i, from.size(), to);
+    }
+}
+
 std::string WriteDrawingSvg(const WorksheetDrawing& page, const ByteSink& sink) {
     if (std::string error = SizeError(page, 0, false); !error.empty()) return error;
     std::string document;
@@ -197,6 +215,7 @@ std::string WriteDrawingSvg(const WorksheetDrawing& page, const ByteSink& sink) 
         layer += place + EscapedXml(t.text) + "</text>\n";
     }
     layer += "</g>\n";
+    NameTheDrawing(document);
     const std::size_t end = document.rfind("</svg>");
     if (end == std::string::npos) return "cairo: the SVG document has no end";
     document.insert(end, layer);
