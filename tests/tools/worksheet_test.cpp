@@ -615,10 +615,11 @@ TEST_F(Worksheet, TheSameBytesWhateverFontsTheMachineHasConfigured) {
     EXPECT_NE(text.find("y = x² − 3x + 2"), std::string::npos) << text;
 }
 
-TEST_F(Worksheet, OnlyWorksheetsLoadTheTextLibrariesAndNeverAFontConfiguration) {
+TEST_F(Worksheet, OnlyWorksheetsLoadTheTextLibrariesAndNeverPango) {
     // What the dynamic loader opens, as it tells it; a statically linked kurvix-render opens
     // nothing, the worksheet program it hands over to opens HarfBuzz (shared however it is
-    // linked), Cairo and FreeType where they are shared, and never Pango or fontconfig.
+    // linked), Cairo and FreeType where they are shared (and with a shared Cairo the fontconfig
+    // it links, which no worksheet calls: no configuration is read, see above), never Pango.
     const auto loaded = [&](const std::string& args) {
         Shell("cd " + dir_.string() + " && LD_DEBUG=files " KURVIX_RENDER " " + args +
               " >/dev/null 2>" + File("loader"));
@@ -637,7 +638,6 @@ TEST_F(Worksheet, OnlyWorksheetsLoadTheTextLibrariesAndNeverAFontConfiguration) 
         loaded("--figure line --style worksheet --png sheet.png");
     EXPECT_TRUE(worksheet.contains("libharfbuzz"));
     EXPECT_FALSE(worksheet.contains("libpango"));
-    EXPECT_FALSE(worksheet.contains("libfontconfig"));
 }
 
 }  // namespace
