@@ -423,12 +423,7 @@
       return {};
     },
   };
-  KurvixEngine(options).then((module) => {
-    engine = module;
-    // The first frame before anything else, at the size the layout gives; the observer corrects
-    // it to the exact device pixels if they differ.
-    resizeTo(Math.round(canvas.clientWidth * devicePixelRatio),
-             Math.round(canvas.clientHeight * devicePixelRatio));
+  function setUp() {
     makeEntryPanels();
     makePanel(info, true);
     makePanel(about, false);
@@ -439,6 +434,16 @@
     document.documentElement.dataset.ready = "1";
     // The offline copy once the page is up: its worker fetches every file again.
     if ("serviceWorker" in navigator && location.protocol.startsWith("http") && !document.documentElement.dataset.single)
-      setTimeout(() => navigator.serviceWorker.register("sw.js").catch(() => {}), 0);
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+
+  KurvixEngine(options).then((module) => {
+    engine = module;
+    // The first frame before anything else, at the size the layout gives; the observer corrects
+    // it to the exact device pixels if they differ. The menu and the panels are made once that
+    // frame is painted.
+    resizeTo(Math.round(canvas.clientWidth * devicePixelRatio),
+             Math.round(canvas.clientHeight * devicePixelRatio));
+    requestAnimationFrame(() => setTimeout(setUp, 0));
   });
 })();
