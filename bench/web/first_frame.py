@@ -4,7 +4,8 @@ the start of a load until the first frame of the plot is on the screen, against 
 a bare page with a canvas filled once is (bare.html beside this file), in headless Chromium
 from the same local server, the cache and the offline copy bypassed. The two loads alternate,
 in turns that swap which comes first, after a warm-up of each. Prints the medians, their ratio
-(goal: at most 2), the spread of the pairs' own ratios and the machine's load.
+(goal: at most 2), the median and the middle half of the pairs' own ratios, and the machine's
+load average.
 
     first_frame.py PAGE_DIR [PAIRS]
 """
@@ -102,10 +103,10 @@ def median(times, key):
 
 
 k, b = median(kurvix, "shown"), median(bare, "shown")
-ratios = sorted(p["shown"] / q["shown"] for p, q in zip(kurvix, bare))
+ratios = [p["shown"] / q["shown"] for p, q in zip(kurvix, bare)]
 quartiles = statistics.quantiles(ratios, n=4)
 print("first frame: the page %.1f ms (drawn at %.1f), a bare page with a canvas %.1f ms "
-      "(drawn at %.1f), medians of %d alternating pairs: ratio %.2f (goal <= 2); the pairs' "
-      "ratios %.2f-%.2f (middle half); load average %.1f"
-      % (k, median(kurvix, "drawn"), b, median(bare, "drawn"), pairs, k / b, quartiles[0],
-         quartiles[2], os.getloadavg()[0]))
+      "(drawn at %.1f), medians of %d alternating pairs: ratio %.2f (goal <= 2); the pairs' own "
+      "ratios: median %.2f, middle half %.2f-%.2f; load average %.1f"
+      % (k, median(kurvix, "drawn"), b, median(bare, "drawn"), pairs, k / b, quartiles[1],
+         quartiles[0], quartiles[2], os.getloadavg()[0]))
