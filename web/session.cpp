@@ -46,7 +46,8 @@ const std::uint8_t* Session::Rgba() {
     const std::uint32_t* pixels = raster_.Pixels();
     const std::size_t count = std::size_t(raster_.Width()) * std::size_t(raster_.Height());
     rgba_.resize(count);
-    // A word at a time: the bytes R, G, B, A are the word 0xAABBGGRR on little-endian WebAssembly.
+    // A word at a time: 0xFFRRGGBB becomes the bytes R, G, B, A, which on little-endian
+    // WebAssembly are the word 0xFFBBGGRR.
     static_assert(std::endian::native == std::endian::little);
     std::uint32_t* out = rgba_.data();
     for (std::size_t i = 0; i < count; ++i) {
