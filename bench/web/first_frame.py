@@ -78,7 +78,8 @@ browser.page("Page.addScriptToEvaluateOnNewDocument", source="""
 
 def load(url):
     browser.page("Page.navigate", url=url)
-    browser.wait_for("globalThis.kurvixBench !== undefined", 60)
+    if not browser.wait_for("globalThis.kurvixBench !== undefined", 60):
+        sys.exit("first_frame.py: no first frame within 60 s: " + url)
     return browser.evaluate("globalThis.kurvixBench")
 
 
