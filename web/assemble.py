@@ -46,11 +46,10 @@ def assemble(wasm_script):
 
 
 (out / "index.html").write_text(assemble(read(source / "wasm.js")), encoding="utf-8")
-for name in ["kurvix.css", "kurvix.js", "sw.js", "manifest.webmanifest"]:
+for name in ["sw.js", "manifest.webmanifest"]:
     shutil.copyfile(source / name, out / name)
 shutil.copyfile(icon, out / "kurvix.svg")
-for name in ["kurvix-engine.js", "kurvix-engine.wasm"]:
-    shutil.copyfile(engine / name, out / name)
+shutil.copyfile(engine / "kurvix-engine.wasm", out / "kurvix-engine.wasm")
 
 # The single file: the WebAssembly's bytes inside it, compiled as soon as they are decoded. Its
 # policy allows nothing to be loaded at all.
