@@ -292,6 +292,10 @@ TEST_F(Worksheet, NoFigureNoFileAndItsOwnExitStatus) {
         {"--figure parabola --field 0 --field 1",
          "INFO:\nERROR Floating point division by zero.\n"},
         {"--figure parabola --field 200000", "ERROR Invalid floating point operation.\n"},
+        // Read leniently as a number past the store's range: "Draw" fails, and the warning that
+        // the text is not a number as written is not another failure.
+        {"--figure parabola --field 11111111111111111111111111111111111111111111x",
+         "ERROR Floating point overflow.\n"},
     };
     for (const Case& c : cases) {
         const Outcome run =
