@@ -494,6 +494,11 @@ std::vector<std::vector<std::pair<double, double>>> Polylines(const WorksheetPag
 
 // Whether the segment from (x0, y0) to (x1, y1) passes through `b` (Liang-Barsky).
 bool SegmentMeets(double x0, double y0, double x1, double y1, const Box& b) {
+    // Most pieces lie wholly to one side of the box: said at once (touching it counts as
+    // meeting it, as below).
+    if (std::max(x0, x1) < b.left || std::min(x0, x1) > b.right || std::max(y0, y1) < b.top ||
+        std::min(y0, y1) > b.bottom)
+        return false;
     double t0 = 0, t1 = 1;
     const double dx = x1 - x0, dy = y1 - y0;
     const double p[4] = {-dx, dx, -dy, dy};
@@ -579,11 +584,21 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                     // Clear of the point's own dot, and on the exercise's page.
                     if (distance < kRootRadius + 1 || distance > reach || !box.Inside(room))
                         continue;
+                    // A place no better than the best so far is left as soon as that is
+                    // certain: its crossings are counted only while it may still be better.
+                    if (bestScore >= 0 && distance >= bestScore) continue;
                     const Box clear{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
                     int crossings = 0;
+                    const auto worse = [&] {
+                        return bestScore >= 0 && crossings * 1000.0 + distance >= bestScore;
+                    };
                     for (const Box& other : nearby) crossings += clear.Overlaps(other) ? 1 : 0;
-                    for (const auto& seg : segments)
-                        crossings += SegmentMeets(seg[0], seg[1], seg[2], seg[3], clear) ? 1 : 0;
+                    if (worse()) continue;
+                    for (const auto& seg : segments) {
+                        if (!SegmentMeets(seg[0], seg[1], seg[2], seg[3], clear)) continue;
+                        ++crossings;
+                        if (worse()) break;
+                    }
                     const double score = crossings * 1000.0 + distance;
                     if (bestScore < 0 || score < bestScore) {
                         bestScore = score;
