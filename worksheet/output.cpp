@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "worksheet/draw.h"
 #include "worksheet/markup_text.h"
@@ -64,6 +65,34 @@ std::string SizeError(const WorksheetDrawing& page, int dpi, bool png) {
         return "the worksheet would be " + Side(page.width / 72) + "x" + Side(page.height / 72) +
                " inches; a page is at most 200 inches a side (a smaller --unit or --size)";
     return {};
+}
+
+// The document with Cairo's surface ids numbered in the order they appear: Cairo numbers
+// its surfaces across the process, so that the same picture drawn after others, or beside them
+// on another thread, would carry other ids.
+std::string NumberedInOrder(const std::string& document) {
+    static constexpr std::string_view kSurface = "surface";
+    std::vector<std::string> seen;
+    std::string numbered;
+    numbered.reserve(document.size());
+    std::size_t from = 0;
+    for (std::size_t at; (at = document.find(kSurface, from)) != std::string::npos;) {
+        std::size_t end = at + kSurface.size();
+        while (end < document.size() && document[end] >= '0' && document[end] <= '9') ++end;
+        const bool id = end > at + kSurface.size() && at > 0 &&
+                        (document[at - 1] == '"' || document[at - 1] == '#');
+        numbered.append(document, from, (id ? at : end) - from);
+        if (id) {
+            const std::string old = document.substr(at, end - at);
+            auto found = std::find(seen.begin(), seen.end(), old);
+            if (found == seen.end()) found = seen.insert(seen.end(), old);
+            numbered += kSurface;
+            numbered += std::to_string(found - seen.begin() + 1);
+        }
+        from = end;
+    }
+    numbered.append(document, from);
+    return numbered;
 }
 
 }  // namespace
@@ -173,7 +202,7 @@ std::string WriteDrawingSvg(const WorksheetDrawing& page, const ByteSink& sink) 
     const std::size_t end = document.rfind("</svg>");
     if (end == std::string::npos) return "cairo: the SVG document has no end";
     document.insert(end, layer);
-    sink(document);
+    sink(NumberedInOrder(document));
     return {};
 }
 
