@@ -33,7 +33,7 @@ std::string UndrawnText() {
 
 }  // namespace
 
-WorksheetRun::WorksheetRun() : sheets_(std::make_unique<SheetRun>()) {}
+WorksheetRun::WorksheetRun(int jobs) : sheets_(std::make_unique<SheetRun>(jobs)) {}
 WorksheetRun::~WorksheetRun() = default;
 
 int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink& out,

@@ -24,7 +24,8 @@ class WorksheetRun {
     // A failure, as a one-line message, with the number of the batch line it belongs to.
     using FailSink = std::function<void(long line, const std::string& message)>;
 
-    WorksheetRun();
+    // Draws on `jobs` threads what can be drawn side by side (0: every processor).
+    explicit WorksheetRun(int jobs = 1);
     ~WorksheetRun();
 
     // Runs one scene (line `line` of a batch, or 0); kRenderOk, kRenderWriteFailed,
