@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             return kurvix::kRenderBadUsage;
         }
         kurvix::WorksheetLines lines;
-        lines.render = [&](long line, const kurvix::RenderOptions& scene,
+        lines.render = [&](long line, const kurvix::RenderOptions& scene, kurvix::PreparedLine*,
                            const kurvix::WorksheetLines::LineSink& out,
                            const kurvix::WorksheetLines::FailSink& fail) {
             return worksheets.Render(line, scene, out, fail);
