@@ -81,11 +81,14 @@ int main(int argc, char** argv) {
             return kurvix::kRenderBadUsage;
         }
         kurvix::WorksheetLines lines;
-        lines.render = [&](long line, const kurvix::RenderOptions& scene, kurvix::PreparedLine*,
+        lines.render = [&](long line, const kurvix::RenderOptions& scene,
+                           kurvix::PreparedLine* prepared,
                            const kurvix::WorksheetLines::LineSink& out,
                            const kurvix::WorksheetLines::FailSink& fail) {
-            return worksheets.Render(line, scene, out, fail);
+            return worksheets.Render(line, scene, prepared, out, fail);
         };
+        // Each line's scene and pictures are drawn ahead, side by side, on --jobs threads.
+        lines.prepare = kurvix::WorksheetRun::Prepare;
         lines.finish = [&](const kurvix::WorksheetLines::FailSink& fail) {
             return worksheets.Finish(fail);
         };
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
     }
     int status;
     if (options->style == kurvix::RenderStyle::Worksheet) {
-        status = worksheets.Render(0, *options, PrintLine, fail);
+        status = worksheets.Render(0, *options, nullptr, PrintLine, fail);
         status = std::max(status, worksheets.Finish(fail));
     } else {
         status = kurvix::RenderAndWrite(*options, PrintLine,
