@@ -614,6 +614,10 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                     const Box box{left, top, left + w, top + h};
                     const double dx = std::max({box.left - x, 0.0, x - box.right});
                     const double dy = std::max({box.top - y, 0.0, y - box.bottom});
+                    // The distance is at least the larger of the two: a place already too far
+                    // off, or no nearer than the best, is left without it.
+                    const double least = std::max(dx, dy);
+                    if (least > reach || (bestScore >= 0 && least >= bestScore)) continue;
                     const double distance = std::hypot(dx, dy);
                     // Clear of the point's own dot, and on the exercise's page.
                     if (distance < kRootRadius + 1 || distance > reach || !box.Inside(room))
