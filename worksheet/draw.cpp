@@ -604,6 +604,20 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                                      line[i].second, near))
                         segments.push_back(
                             {line[i - 1].first, line[i - 1].second, line[i].first, line[i].second});
+            // The short pieces of the curves in the order of their left ends, so that a place
+            // looks only at those that reach across its width; the long ones (the axes, steep
+            // pieces) it looks at all.
+            constexpr double kShort = 4;
+            std::vector<std::array<double, 4>> wide, narrow;
+            for (const auto& seg : segments)
+                (std::fabs(seg[2] - seg[0]) <= kShort ? narrow : wide).push_back(seg);
+            const auto leftEnd = [](const std::array<double, 4>& seg) {
+                return std::min(seg[0], seg[2]);
+            };
+            std::sort(narrow.begin(), narrow.end(),
+                      [&](const auto& a, const auto& b) { return leftEnd(a) < leftEnd(b); });
+            std::vector<double> leftEnds;
+            for (const auto& seg : narrow) leftEnds.push_back(leftEnd(seg));
             std::vector<Box> nearby;
             for (const Box& other : taken)
                 if (other.Overlaps(near)) nearby.push_back(other);
@@ -632,11 +646,22 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                     };
                     for (const Box& other : nearby) crossings += clear.Overlaps(other) ? 1 : 0;
                     if (worse()) continue;
-                    for (const auto& seg : segments) {
-                        if (!SegmentMeets(seg[0], seg[1], seg[2], seg[3], clear)) continue;
+                    const auto count = [&](const std::array<double, 4>& seg) {
+                        if (!SegmentMeets(seg[0], seg[1], seg[2], seg[3], clear)) return false;
                         ++crossings;
-                        if (worse()) break;
-                    }
+                        return worse();
+                    };
+                    bool done = false;
+                    for (const auto& seg : wide)
+                        if ((done = count(seg))) break;
+                    // A short piece left of clear.left - kShort (a point more, for rounding)
+                    // ends before it.
+                    for (std::size_t i =
+                             std::size_t(std::lower_bound(leftEnds.begin(), leftEnds.end(),
+                                                          clear.left - kShort - 1) -
+                                         leftEnds.begin());
+                         !done && i < narrow.size() && leftEnds[i] <= clear.right; ++i)
+                        done = count(narrow[i]);
                     const double score = crossings * 1000.0 + distance;
                     if (bestScore < 0 || score < bestScore) {
                         bestScore = score;
