@@ -24,6 +24,8 @@ int DefaultJobs() {
 void RunOrderedJobs(std::size_t count, int jobs, const std::function<void(std::size_t)>& make,
                     const std::function<void(std::size_t)>& take) {
     if (jobs <= 0) jobs = DefaultJobs();
+    // Far more threads than processors only take memory.
+    jobs = std::min(jobs, std::max(256, 4 * DefaultJobs()));
     const std::size_t threads = std::min<std::size_t>(std::size_t(jobs), count);
     // Made ahead of the one taken next, at most: the results wait in memory.
     const std::size_t window = threads * 2 + 2;
