@@ -115,7 +115,7 @@ int RunWorksheetInstead(char** argv) {
     return kRenderWriteFailed;
 }
 
-int HandOverBatch(long line, const std::string& text, std::FILE* in) {
+int HandOverBatch(long line, const std::string& text, std::FILE* in, int jobs) {
 #ifndef _WIN32
     const std::string program = WorksheetProgram();
     int channel[2];
@@ -131,13 +131,13 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     posix_spawn_file_actions_addclose(&actions, channel[1]);
     for (int fd = 1; fd <= 2; ++fd)
         if (OutputFile::ClosedAtStart(fd)) posix_spawn_file_actions_addclose(&actions, fd);
-    const std::string first = std::to_string(line);
-    std::vector<char*> args{const_cast<char*>(program.c_str()),
-                            const_cast<char*>("--batch"),
-                            const_cast<char*>("-"),
-                            const_cast<char*>("--first-line"),
-                            const_cast<char*>(first.c_str()),
-                            nullptr};
+    const std::string first = std::to_string(line), threads = std::to_string(jobs);
+    std::vector<char*> args{const_cast<char*>(program.c_str()), const_cast<char*>("--batch"),
+                            const_cast<char*>("-"), const_cast<char*>("--first-line"),
+                            const_cast<char*>(first.c_str())};
+    if (jobs > 0)
+        args.insert(args.end(), {const_cast<char*>("--jobs"), const_cast<char*>(threads.c_str())});
+    args.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t child;
@@ -195,7 +195,7 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     }
     return status;
 #else
-    (void)text, (void)in;
+    (void)text, (void)in, (void)jobs;
     Complain("line " + std::to_string(line) + ": worksheets are not drawn on this system");
     return -1;
 #endif
