@@ -19,27 +19,6 @@ constexpr std::int64_t kMaxPictureSide =
 
 constexpr std::string_view kProgram = "kurvix-render";
 
-struct Figure {
-    std::string_view name;
-    EntryWindow window;
-    std::string_view fields;  // what its fields are, in their order
-};
-
-constexpr std::array kFigures{
-    Figure{"parabola", EntryWindow::Parabel, "a, b, c of y = ax² + bx + c"},
-    Figure{"fracparabola", EntryWindow::FracParabel,
-           "a, b, c of y = ax² + bx + c as numerators, then denominators"},
-    Figure{"line", EntryWindow::Line, "a, b of y = ax + b"},
-    Figure{"fracline", EntryWindow::FracLine,
-           "a, b of y = ax + b as numerators, then denominators"},
-    Figure{"ellipse", EntryWindow::Ellipse, "a, b of x²/a² + y²/b² = 1, whole numbers"},
-};
-
-const Figure& FigureOf(EntryWindow window) {
-    return *std::find_if(kFigures.begin(), kFigures.end(),
-                         [&](const Figure& figure) { return figure.window == window; });
-}
-
 // "parabola, fracparabola, line, fracline or ellipse"
 std::string FigureChoices() {
     std::string choices;
@@ -64,7 +43,7 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 std::string TakeFigure(RenderParse& parse, const std::string& value) {
     const auto figure = std::find_if(kFigures.begin(), kFigures.end(),
-                                     [&](const Figure& f) { return f.name == value; });
+                                     [&](const FigureRow& f) { return f.name == value; });
     if (figure == kFigures.end())
         return "unknown figure '" + value + "'; choose " + FigureChoices();
     if (parse.figureGiven) {
@@ -604,8 +583,8 @@ std::string RenderHelp() {
     help += Wrapped("", "",
                     "Figures and their fields in the order --field gives them, each with its name "
                     "in REFUSED lines and its initial text:");
-    for (const Figure& figure : kFigures) {
-        help += Wrapped("  " + std::string(figure.name) + ": ", "    ", figure.fields);
+    for (const FigureRow& figure : kFigures) {
+        help += Wrapped("  " + std::string(figure.name) + ": ", "    ", figure.fieldsHelp);
         for (const EntryField& field : FieldsOf(figure.window))
             help += "      " + std::string(field.name) + "  " + std::string(field.accessibleName) +
                     " (" + std::string(field.initialText) + ")\n";

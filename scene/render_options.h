@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/plot/entry_windows.h"
+#include "engine/plot/figures.h"
 
 namespace kurvix {
 

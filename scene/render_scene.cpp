@@ -30,7 +30,7 @@ void RenderScene::Run() {
     echoing_ = options_.ops;
 
     try {
-        plot_.PressDraw(options_.window, *this);
+        plot_.PressDraw(options_.window, texts_, *this);
     } catch (const Exception& failure) {
         out_("ERROR " + failure.Message() + ".");
     }

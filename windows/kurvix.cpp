@@ -166,10 +166,11 @@ void TForm1::About2Click() {
     AboutBox->SetVisible(true);
 }
 
-void TForm1::PressDraw(kurvix::EntryWindow window, kurvix::EntryWindowActions& actions) {
+void TForm1::PressDraw(kurvix::EntryWindow window, std::span<const std::string> texts,
+                       kurvix::EntryWindowActions& actions) {
     struct ShowWhenDone {
         TPaintSurface& surface;
         ~ShowWhenDone() { surface.ShowDrawing(); }
     } show{*surface_};
-    plot_.PressDraw(window, actions);
+    plot_.PressDraw(window, texts, actions);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/arithmetic/conversions.h"
 #include "engine/arithmetic/real48.h"
@@ -145,62 +146,45 @@ double Real48Value(const Real48& value) {
 
 WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::string> texts,
                                     const PlotState& state, std::span<const std::string> info) {
+    const FigureRow& row = FigureOf(window);
     WorksheetFigure figure;
-    const auto text = [&](std::size_t row) { return row < texts.size() ? texts[row] : ""; };
-    if (window == EntryWindow::Ellipse) {
-        figure.ellipse = true;
-        figure.rx = std::fabs(double(ValInteger(text(0)).Value));
-        figure.ry = std::fabs(double(ValInteger(text(1)).Value));
-        figure.caption = EllipseCaption(text(0), text(1));
-        return figure;
+    figure.drawing = row.drawing;
+    const auto text = [&](std::size_t field) { return field < texts.size() ? texts[field] : ""; };
+    switch (row.drawing) {
+        case FigureDrawing::Ellipse:
+            figure.rx = std::fabs(double(ValInteger(text(0)).Value));
+            figure.ry = std::fabs(double(ValInteger(text(1)).Value));
+            figure.caption = EllipseCaption(text(0), text(1));
+            return figure;
+        case FigureDrawing::Curve:
+            break;
     }
 
-    // The fields in table order: numerators first, then the denominators of the fraction windows.
-    std::vector<Coefficient> terms;
+    // The fields in table order: a numerator for each term from x to the power of the degree
+    // down to the constant, then with fractions their denominators in the same order.
+    const std::size_t terms = std::size_t(row.degree) + 1;
     std::vector<std::string> all;
-    for (std::size_t row = 0; row < FieldsOf(window).size(); ++row) all.push_back(text(row));
-    switch (window) {
-        case EntryWindow::Parabel:
-            for (int i = 0; i < 3; ++i) terms.push_back(MakeCoefficient(all[i], nullptr));
-            break;
-        case EntryWindow::FracParabel:
-            for (int i = 0; i < 3; ++i) terms.push_back(MakeCoefficient(all[i], &all[i + 3]));
-            break;
-        case EntryWindow::Line:
-            for (int i = 0; i < 2; ++i) terms.push_back(MakeCoefficient(all[i], nullptr));
-            break;
-        case EntryWindow::FracLine:
-            for (int i = 0; i < 2; ++i) terms.push_back(MakeCoefficient(all[i], &all[i + 2]));
-            break;
-        case EntryWindow::Ellipse:
-            break;
-    }
-    const bool parabola = terms.size() == 3;
-    const auto value = [&](std::size_t numerator, std::size_t denominator) {
-        const double n = FieldValue(all[numerator]);
-        return denominator < all.size() ? n / FieldValue(all[denominator]) : n;
+    for (std::size_t field = 0; field < row.fields.size(); ++field) all.push_back(text(field));
+    std::vector<Coefficient> coefficients;
+    for (std::size_t i = 0; i < terms; ++i)
+        coefficients.push_back(MakeCoefficient(all[i], row.fractions ? &all[i + terms] : nullptr));
+    const auto value = [&](std::size_t i) {
+        const double n = FieldValue(all[i]);
+        return row.fractions ? n / FieldValue(all[i + terms]) : n;
     };
-    const std::size_t none = all.size();
-    if (parabola) {
-        const bool fraction = window == EntryWindow::FracParabel;
-        figure.a = value(0, fraction ? 3 : none);
-        figure.b = value(1, fraction ? 4 : none);
-        figure.c = value(2, fraction ? 5 : none);
-    } else {
-        const bool fraction = window == EntryWindow::FracLine;
-        figure.line = true;
-        figure.b = value(0, fraction ? 2 : none);
-        figure.c = value(1, fraction ? 3 : none);
-    }
+    // y = a·x² + b·x + c: the terms of a lower degree are the last ones.
+    double* const coefficient[] = {&figure.a, &figure.b, &figure.c};
+    const std::string powers[] = {kXSquared, kX, ""};
+    const std::size_t first = std::size(powers) - terms;
+    for (std::size_t i = 0; i < terms; ++i) *coefficient[first + i] = value(i);
+    figure.line = row.degree == 1;
 
     CaptionBuilder caption(kY + " = ");
-    if (parabola) caption.Term(terms[0], kXSquared);
-    caption.Term(terms[parabola ? 1 : 0], kX);
-    caption.Term(terms[parabola ? 2 : 1], "");
+    for (std::size_t i = 0; i < terms; ++i) caption.Term(coefficients[i], powers[first + i]);
     figure.caption = caption.Finish();
 
     // The report's last lines say whether there were roots; their numbers are its own.
-    if (parabola && !info.empty()) {
+    if (row.reportsRoots && !info.empty()) {
         const std::string& last = info.back();
         const auto after = [](const std::string& line, const std::string& prefix) {
             return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
