@@ -16,17 +16,23 @@ void Misread(const RenderOptions& figure, std::vector<std::string>& misread) {
     const auto fields = FieldsOf(figure.window);
     for (std::size_t i = 0; i < figure.fields.size() && i < fields.size(); ++i) {
         const std::string& text = figure.fields[i];
-        double value;
-        if (figure.window == EntryWindow::Ellipse) {
-            const ValIntegerResult read = ValInteger(text);
-            if (read.ErrorPos == 0) continue;
-            value = read.Value;
-        } else {
-            const ValRealResult read = ValReal(text);
-            if (read.ErrorPos == 0) continue;
-            Real48 stored;
-            StoreReal48(read.Value, stored);
-            value = Real48Value(stored);
+        double value = 0;
+        // Each figure reads its fields as it draws them: the ellipse as whole numbers.
+        switch (FigureOf(figure.window).drawing) {
+            case FigureDrawing::Ellipse: {
+                const ValIntegerResult read = ValInteger(text);
+                if (read.ErrorPos == 0) continue;
+                value = read.Value;
+                break;
+            }
+            case FigureDrawing::Curve: {
+                const ValRealResult read = ValReal(text);
+                if (read.ErrorPos == 0) continue;
+                Real48 stored;
+                StoreReal48(read.Value, stored);
+                value = Real48Value(stored);
+                break;
+            }
         }
         char shown[40];
         std::snprintf(shown, sizeof shown, "%.12g", value);
