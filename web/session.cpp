@@ -28,7 +28,7 @@ void Session::Paint() {
 
 void Session::PressDraw(EntryWindow window) {
     // The failing handler's error box comes after the lines the handler wrote.
-    Guarded([&] { plot_.PressDraw(window, *this); });
+    Guarded([&] { plot_.PressDraw(window, texts_.at(std::size_t(window)), *this); });
 }
 
 template <class Handler>

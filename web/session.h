@@ -72,7 +72,7 @@ class Session final : private PlotFrame,
         Session& session_;
     };
 
-    std::array<std::vector<std::string>, std::size_t(EntryWindow::Ellipse) + 1> texts_;
+    std::array<std::vector<std::string>, kFigures.size()> texts_;
     RasterCanvas raster_;
     RecordingCanvas recorder_;
     bool recording_ = false;
