@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "scene/png_budget.h"
 #include "scene/render_options.h"
 #include "tools/output_file.h"
 #include "tools/quoted_name.h"

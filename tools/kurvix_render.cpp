@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/render_help.h"
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
 #include "tools/output_file.h"
