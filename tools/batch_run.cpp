@@ -697,11 +697,11 @@ int RunSerially(Finisher& finish, long firstLine, int& readFailure) {
     return status;
 }
 
-}  // namespace
-
 int DefaultBatchJobs() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
+
+}  // namespace
 
 int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets,
              long firstLine, int jobs) {

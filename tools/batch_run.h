@@ -48,7 +48,7 @@ constexpr std::size_t kEndOfBatchLineSize = 2;
 // flushed after each scene. Returns the worst exit status of the lines: kRenderOk when every
 // line was valid and every picture written, kRenderBadUsage also when reading failed.
 // `firstLine` is the number of the first line of `in`. `jobs` scenes are drawn side by side
-// (0: DefaultBatchJobs()); what is printed and written, and in which order, is the same for any
+// (0: one for each processor); what is printed and written, and in which order, is the same for any
 // number. Worksheet lines are run by the calling thread, in their turn.
 int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets = {},
              long firstLine = 1, int jobs = 1);

@@ -327,7 +327,6 @@ QMargins TForm::FrameMargins() {
 }
 
 QRect TForm::OuterRect() {
-    if (OnScreenOnce()) return geometry().marginsAdded(FrameMargins());
     return geometry().marginsAdded(FrameMargins());
 }
 
