@@ -1,6 +1,7 @@
 #include "windows/kurvix.h"
 
 #include <QApplication>
+#include <initializer_list>
 
 #include "engine/plot/paint_main_window.h"
 #include "windows/about.h"
@@ -22,6 +23,20 @@ namespace {
 // The window system gives a new main window this client area.
 constexpr int kFirstClientWidth = 600;
 constexpr int kFirstClientHeight = 450;
+
+// One step of a menu command: a window hidden or shown.
+struct VisibilityStep {
+    TForm* window;
+    bool visible;
+};
+
+// A menu command's steps, in the order given: the figure commands hide the five entry windows
+// each in its own order. The order is the stacking: every hide hands the activation to another
+// window and uncovers part of the screen, which is repainted in that order, and the chosen
+// window, hidden before it is shown, comes up on top and active only as the last show.
+void Perform(std::initializer_list<VisibilityStep> steps) {
+    for (const VisibilityStep& step : steps) step.window->SetVisible(step.visible);
+}
 
 }  // namespace
 
@@ -110,51 +125,51 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::parabel1Click() {
-    Lineform->SetVisible(false);
-    FLineForm->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    ParabelForm->SetVisible(false);
-    ParabelForm->SetVisible(true);
+    Perform({{Lineform, false},
+             {FLineForm, false},
+             {FParabelForm, false},
+             {Ellipseform, false},
+             {ParabelForm, false},
+             {ParabelForm, true}});
 }
 
 void TForm1::Line1Click() {
-    ParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    FLineForm->SetVisible(false);
-    Lineform->SetVisible(false);
-    Lineform->SetVisible(true);
-    InfoForm->SetVisible(false);
+    Perform({{ParabelForm, false},
+             {Ellipseform, false},
+             {FParabelForm, false},
+             {FLineForm, false},
+             {Lineform, false},
+             {Lineform, true},
+             {InfoForm, false}});
 }
 
 void TForm1::Ellipse1Click() {
-    ParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    InfoForm->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    FLineForm->SetVisible(false);
-    Lineform->SetVisible(false);
-    Ellipseform->SetVisible(true);
+    Perform({{ParabelForm, false},
+             {Ellipseform, false},
+             {InfoForm, false},
+             {FParabelForm, false},
+             {FLineForm, false},
+             {Lineform, false},
+             {Ellipseform, true}});
 }
 
 void TForm1::Parabel2Click() {
-    ParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    FLineForm->SetVisible(false);
-    Lineform->SetVisible(false);
-    FParabelForm->SetVisible(true);
+    Perform({{ParabelForm, false},
+             {Ellipseform, false},
+             {FParabelForm, false},
+             {FLineForm, false},
+             {Lineform, false},
+             {FParabelForm, true}});
 }
 
 void TForm1::Line2Click() {
-    ParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    InfoForm->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    FLineForm->SetVisible(false);
-    Lineform->SetVisible(false);
-    FLineForm->SetVisible(true);
+    Perform({{ParabelForm, false},
+             {Ellipseform, false},
+             {InfoForm, false},
+             {FParabelForm, false},
+             {FLineForm, false},
+             {Lineform, false},
+             {FLineForm, true}});
 }
 
 void TForm1::Info1Click() {
