@@ -1,12 +1,5 @@
 #include "tools/batch_run.h"
 
-#if !defined(_WIN32)
-#include <pthread.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cfenv>
@@ -26,10 +19,12 @@
 
 #include "scene/png_budget.h"
 #include "scene/render_options.h"
+#include "tools/file_identity.h"
 #include "tools/output_file.h"
 #include "tools/quoted_name.h"
 #include "tools/render_run.h"
 #include "tools/scene_line.h"
+#include "tools/worker_threads.h"
 
 namespace kurvix {
 namespace {
@@ -119,27 +114,6 @@ struct Scene {
     std::vector<std::string> failures;
     bool writeOutOfMemory = false;
 };
-
-// The name a file system may take for `path`'s directory entry, whatever folder the path goes
-// through (./x, a linked folder, sub/..): its last part, with ASCII letters in one case and the
-// trailing dots and spaces dropped, for file systems blind to them. False where two spellings
-// of one entry could still differ: other bytes (which a file system may fold or normalise), a
-// '~' (a short name), or on Windows at all (backslashes, streams, short names).
-bool EntryName(const std::string& path, std::string& name) {
-#if defined(_WIN32)
-    (void)path;
-    (void)name;
-    return false;
-#else
-    name = path.substr(path.rfind('/') + 1);
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-    for (char& c : name) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '~') return false;
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return true;
-#endif
-}
 
 // The names of the files the scene writes, and whether it may be written before its turn: not
 // when it writes to a descriptor, whose writes keep their order with the lines printed.
@@ -313,58 +287,6 @@ class FloatingPointEnvironment {
     std::fenv_t env_;
 };
 
-// Signals go to the thread that prints, the one that started the batch; the other threads take
-// none, and the handler waits while one of them names a temporary file.
-class SignalsToThisThreadOnly {
-  public:
-    // Blocks every signal in this thread, for the threads it starts to inherit.
-    SignalsToThisThreadOnly() {
-#if !defined(_WIN32)
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &saved_);
-#endif
-    }
-    // Takes signals again in this thread, once the others are started.
-    void Restore() {
-#if !defined(_WIN32)
-        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-#endif
-    }
-
-  private:
-#if !defined(_WIN32)
-    sigset_t saved_;
-#endif
-};
-
-// Whether another thread leaves the process the memory that one thread drawing a scene of
-// `cost` needs, under a limit on its address space (ulimit -v): a thread's stack counts there
-// for as long as it runs, and one that took what a scene needs would change what the batch
-// writes.
-bool RoomForAThread(std::int64_t cost) {
-#if defined(__linux__)
-    rlimit space{};
-    if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY) return true;
-    long long pages = 0;
-    std::FILE* const statm = std::fopen("/proc/self/statm", "r");
-    const bool known = statm && std::fscanf(statm, "%lld", &pages) == 1;
-    if (statm) std::fclose(statm);
-    if (!known) return false;
-    rlimit stack{};
-    std::int64_t stackBytes = std::int64_t{8} << 20;
-    if (getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY)
-        stackBytes = std::int64_t(stack.rlim_cur);
-    // What a scene takes besides its picture: its program state and the lines it prints.
-    constexpr std::int64_t kSceneBesides = std::int64_t{32} << 20;
-    const std::int64_t used = pages * std::int64_t(sysconf(_SC_PAGESIZE));
-    return used + stackBytes + cost + kSceneBesides <= std::int64_t(space.rlim_cur);
-#else
-    (void)cost;
-    return true;
-#endif
-}
-
 // The batch on `jobs` threads and one that reads and parses the lines: the calling thread prints
 // the scenes in line order and, while the next one is not ready, draws like the `jobs` - 1
 // others. Each scene's files are written by the thread that drew it as soon as no line before it
@@ -393,14 +315,14 @@ class ParallelBatch {
     // False when not even the reading thread could be started.
     bool Start() {
         if (!RoomForAThread(0)) return false;
-        SignalsToThisThreadOnly blocked;
-        try {
-            reader_ = std::thread([this] { ReadAll(); });
-        } catch (const std::system_error&) {
-        } catch (const std::bad_alloc&) {
-        }
-        // The drawing threads are started as lines come, up to `jobs` of them.
-        blocked.Restore();
+        // The drawing threads are started as lines come, up to `jobs` of them, by this one.
+        StartThreadsWithoutSignals([this] {
+            try {
+                reader_ = std::thread([this] { ReadAll(); });
+            } catch (const std::system_error&) {
+            } catch (const std::bad_alloc&) {
+            }
+        });
         return reader_.joinable();
     }
 
