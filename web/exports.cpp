@@ -17,8 +17,8 @@ std::string input;
 std::string answer;
 
 EntryWindow WindowOf(int window) {
-    return window >= 0 && window < int(kFigures.size()) ? EntryWindow(window)
-                                                        : EntryWindow::Parabel;
+    return window >= 0 && window < int(kurvix::kFigures.size()) ? EntryWindow(window)
+                                                                : EntryWindow::Parabel;
 }
 
 }  // namespace
