@@ -105,12 +105,13 @@ inline constexpr std::array kFigures{
               FigureDrawing::Ellipse, 0, false, false, "a, b of x²/a² + y²/b² = 1, whole numbers"},
 };
 
-constexpr bool RowsInWindowOrder() {
-    for (std::size_t row = 0; row < kFigures.size(); ++row)
-        if (kFigures[row].window != EntryWindow(row)) return false;
-    return true;
-}
-static_assert(RowsInWindowOrder(), "kFigures holds one row a window, in the order of EntryWindow");
+static_assert(
+    [] {
+        for (std::size_t row = 0; row < kFigures.size(); ++row)
+            if (kFigures[row].window != EntryWindow(row)) return false;
+        return true;
+    }(),
+    "kFigures holds one row a window, in the order of EntryWindow");
 
 constexpr const FigureRow& FigureOf(EntryWindow window) {
     return kFigures[static_cast<std::size_t>(window)];
