@@ -3,7 +3,7 @@
 # with external linkage is declared in a header and every one a header declares is defined; none
 # is used by nothing, and none is used only by tests unless it is in tests/support or named below
 # with its reason. Every switch over the figure table's enums names each of them with no default
-# (the compiler's -Werror=switch-enum enforces it; this step keeps the flag and finds a default);
+# (the compiler's -Werror=switch and -Werror=switch-enum enforce it; this step keeps the flag and finds a default);
 # and no two steps here share a number.
 set -uo pipefail
 root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -184,6 +184,8 @@ PY
 figure_switches() {
   local ok=0 file
   for file in "$root/CMakeLists.txt" "$root/web/CMakeLists.txt"; do
+    # -Wswitch reports a missing case where there is no default, -Wswitch-enum where there is.
+    grep -qE -- '-Werror=switch[;) ]' "$file" || { echo "${file#"$root"/}: no -Werror=switch"; ok=1; }
     grep -q -- '-Werror=switch-enum' "$file" || { echo "${file#"$root"/}: no -Werror=switch-enum"; ok=1; }
   done
   while IFS= read -r file; do
