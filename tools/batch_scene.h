@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "scene/render_options.h"
-#include "tools/batch_run.h"
+#include "tools/batch_lines.h"
 #include "tools/render_run.h"
 
 namespace kurvix {
@@ -57,7 +57,6 @@ struct Scene {
     std::vector<std::string> failures;
     bool writeOutOfMemory = false;
 };
-
 
 // A bad line or a failed write, with the number of its line.
 void ReportLine(std::FILE* out, std::FILE* err, long number, const std::string& message);
