@@ -36,7 +36,9 @@ class Plot {
     const PlotState& State() const { return state_; }
 
   private:
-    // The fresh draw of DrawCurve and DrawEllipse, from the texts "Draw" was handed.
+    // A fresh draw of the curve from the window's texts (read, scaled, traced, reported), and
+    // the ellipse of the two semi-axes' texts: what "Draw" does with the texts it was handed,
+    // and DrawCurve and DrawEllipse with the ones they read.
     void DrawFreshCurve(const FigureRow& figure, std::span<const std::string> texts);
     void DrawEllipseOf(std::string_view a, std::string_view b);
     void ReadCoefficients(const FigureRow& figure, std::span<const std::string> texts);
