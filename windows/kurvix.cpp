@@ -1,7 +1,7 @@
 #include "windows/kurvix.h"
 
 #include <QApplication>
-#include <initializer_list>
+#include <span>
 
 #include "engine/plot/paint_main_window.h"
 #include "windows/about.h"
@@ -24,18 +24,58 @@ namespace {
 constexpr int kFirstClientWidth = 600;
 constexpr int kFirstClientHeight = 450;
 
+// The windows the menu commands hide and show.
+enum class MenuWindow { Parabel, FParabel, Line, FLine, Ellipse, Info };
+
+TForm* WindowOf(MenuWindow window) {
+    switch (window) {
+        case MenuWindow::Parabel:
+            return ParabelForm;
+        case MenuWindow::FParabel:
+            return FParabelForm;
+        case MenuWindow::Line:
+            return Lineform;
+        case MenuWindow::FLine:
+            return FLineForm;
+        case MenuWindow::Ellipse:
+            return Ellipseform;
+        case MenuWindow::Info:
+            return InfoForm;
+    }
+    return nullptr;
+}
+
 // One step of a menu command: a window hidden or shown.
 struct VisibilityStep {
-    TForm* window;
+    MenuWindow window;
     bool visible;
 };
+constexpr VisibilityStep Hide(MenuWindow window) {
+    return {window, false};
+}
+constexpr VisibilityStep Show(MenuWindow window) {
+    return {window, true};
+}
 
-// A menu command's steps, in the order given: the figure commands hide the five entry windows
-// each in its own order. The order is the stacking: every hide hands the activation to another
-// window and uncovers part of the screen, which is repainted in that order, and the chosen
-// window, hidden before it is shown, comes up on top and active only as the last show.
-void Perform(std::initializer_list<VisibilityStep> steps) {
-    for (const VisibilityStep& step : steps) step.window->SetVisible(step.visible);
+// The figure commands' steps, each command in its own order. The order is the stacking: every
+// hide hands the activation to another window and uncovers part of the screen, which is
+// repainted in that order, and the chosen window, hidden before it is shown, comes up on top
+// and active only as the last show.
+using enum MenuWindow;
+constexpr VisibilityStep kParabel1[] = {Hide(Line),    Hide(FLine),   Hide(FParabel),
+                                        Hide(Ellipse), Hide(Parabel), Show(Parabel)};
+constexpr VisibilityStep kLine1[] = {Hide(Parabel), Hide(Ellipse), Hide(FParabel), Hide(FLine),
+                                     Hide(Line),    Show(Line),    Hide(Info)};
+constexpr VisibilityStep kEllipse1[] = {Hide(Parabel), Hide(Ellipse), Hide(Info),   Hide(FParabel),
+                                        Hide(FLine),   Hide(Line),    Show(Ellipse)};
+constexpr VisibilityStep kParabel2[] = {Hide(Parabel), Hide(Ellipse), Hide(FParabel),
+                                        Hide(FLine),   Hide(Line),    Show(FParabel)};
+constexpr VisibilityStep kLine2[] = {Hide(Parabel), Hide(Ellipse), Hide(Info), Hide(FParabel),
+                                     Hide(FLine),   Hide(Line),    Show(FLine)};
+
+// Takes a command's steps in their order.
+void Perform(std::span<const VisibilityStep> steps) {
+    for (const VisibilityStep& step : steps) WindowOf(step.window)->SetVisible(step.visible);
 }
 
 }  // namespace
@@ -125,51 +165,23 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::parabel1Click() {
-    Perform({{Lineform, false},
-             {FLineForm, false},
-             {FParabelForm, false},
-             {Ellipseform, false},
-             {ParabelForm, false},
-             {ParabelForm, true}});
+    Perform(kParabel1);
 }
 
 void TForm1::Line1Click() {
-    Perform({{ParabelForm, false},
-             {Ellipseform, false},
-             {FParabelForm, false},
-             {FLineForm, false},
-             {Lineform, false},
-             {Lineform, true},
-             {InfoForm, false}});
+    Perform(kLine1);
 }
 
 void TForm1::Ellipse1Click() {
-    Perform({{ParabelForm, false},
-             {Ellipseform, false},
-             {InfoForm, false},
-             {FParabelForm, false},
-             {FLineForm, false},
-             {Lineform, false},
-             {Ellipseform, true}});
+    Perform(kEllipse1);
 }
 
 void TForm1::Parabel2Click() {
-    Perform({{ParabelForm, false},
-             {Ellipseform, false},
-             {FParabelForm, false},
-             {FLineForm, false},
-             {Lineform, false},
-             {FParabelForm, true}});
+    Perform(kParabel2);
 }
 
 void TForm1::Line2Click() {
-    Perform({{ParabelForm, false},
-             {Ellipseform, false},
-             {InfoForm, false},
-             {FParabelForm, false},
-             {FLineForm, false},
-             {Lineform, false},
-             {FLineForm, true}});
+    Perform(kLine2);
 }
 
 void TForm1::Info1Click() {
