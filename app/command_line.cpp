@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/qt_options.h"
+#include "engine/program_version.h"
 
 namespace kurvix {
 
@@ -41,12 +42,7 @@ std::string ProgramHelp() {
 }
 
 std::string ProgramVersion() {
-    return "kurvix (Kurvix) " KURVIX_VERSION
-           "\n"
-           "Copyright (C) 2026 the Kurvix developers\n"
-           "Licence GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+    return VersionText("kurvix");
 }
 
 }  // namespace kurvix

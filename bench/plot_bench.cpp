@@ -34,6 +34,8 @@ class Windows : public kurvix::PlotFrame,
     void RefuseField(std::size_t) override {}
     void BringUpInfo() override {}
 
+    const std::vector<std::string>& Texts() const { return texts_; }
+
   private:
     std::vector<std::string> texts_;
 };
@@ -56,7 +58,7 @@ void Repaint(benchmark::State& state, kurvix::EntryWindow window, std::vector<st
     kurvix::RasterCanvas canvas(kWidth, kHeight);
     Windows windows(std::move(texts));
     kurvix::Plot plot(canvas, windows, windows, windows);
-    plot.PressDraw(window, windows);
+    plot.PressDraw(window, windows.Texts(), windows);
     std::uint32_t* const frame = canvas.Pixels();
     double floor = 0, work = 0;
     int value = 0;

@@ -23,10 +23,6 @@
 
 namespace {
 
-const kurvix::EntryWindow kWindows[] = {
-    kurvix::EntryWindow::Parabel, kurvix::EntryWindow::FracParabel, kurvix::EntryWindow::Line,
-    kurvix::EntryWindow::FracLine, kurvix::EntryWindow::Ellipse};
-
 bool IsErrorBoxText(std::string_view line) {
     return line == "ERROR Invalid floating point operation." ||
            line == "ERROR Floating point division by zero." ||
@@ -68,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)registered;
 
     kurvix::RenderOptions options;
-    options.window = kWindows[data[0] % 5];
+    options.window = kurvix::kFigures[data[0] % kurvix::kFigures.size()].window;
     options.width = FrameSize(data[1], data[2], 4000);
     options.height = FrameSize(data[3], data[4], 3000);
     options.repaint = true;

@@ -1,6 +1,6 @@
 #include "scene/render_options.h"
 
-#include <png.h>
+#include "scene/png_budget.h"
 
 #include <algorithm>
 #include <array>
@@ -10,35 +10,6 @@
 
 namespace kurvix {
 namespace {
-
-// libpng refuses wider or higher images unless its user limits are raised; a frame that could
-// not be written is refused before anything is drawn. The SVG keeps to the same sizes, which
-// bounds the number of grid lines it holds.
-constexpr std::int64_t kMaxPictureSide =
-    std::min<std::int64_t>({PNG_USER_WIDTH_MAX, PNG_USER_HEIGHT_MAX, PNG_UINT_31_MAX});
-
-constexpr std::string_view kProgram = "kurvix-render";
-
-struct Figure {
-    std::string_view name;
-    EntryWindow window;
-    std::string_view fields;  // what its fields are, in their order
-};
-
-constexpr std::array kFigures{
-    Figure{"parabola", EntryWindow::Parabel, "a, b, c of y = ax² + bx + c"},
-    Figure{"fracparabola", EntryWindow::FracParabel,
-           "a, b, c of y = ax² + bx + c as numerators, then denominators"},
-    Figure{"line", EntryWindow::Line, "a, b of y = ax + b"},
-    Figure{"fracline", EntryWindow::FracLine,
-           "a, b of y = ax + b as numerators, then denominators"},
-    Figure{"ellipse", EntryWindow::Ellipse, "a, b of x²/a² + y²/b² = 1, whole numbers"},
-};
-
-const Figure& FigureOf(EntryWindow window) {
-    return *std::find_if(kFigures.begin(), kFigures.end(),
-                         [&](const Figure& figure) { return figure.window == window; });
-}
 
 // "parabola, fracparabola, line, fracline or ellipse"
 std::string FigureChoices() {
@@ -64,7 +35,7 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 std::string TakeFigure(RenderParse& parse, const std::string& value) {
     const auto figure = std::find_if(kFigures.begin(), kFigures.end(),
-                                     [&](const Figure& f) { return f.name == value; });
+                                     [&](const FigureRow& f) { return f.name == value; });
     if (figure == kFigures.end())
         return "unknown figure '" + value + "'; choose " + FigureChoices();
     if (parse.figureGiven) {
@@ -385,56 +356,6 @@ const RenderOption* OptionNamed(std::string_view word) {
     return nullptr;
 }
 
-// Words of a usage line, wrapped before 80 columns under the first word after the program.
-void AppendWrapped(std::string& text, std::string_view lead,
-                   const std::vector<std::string>& words) {
-    const std::string indent(lead.size() + kProgram.size() + 1, ' ');
-    std::string line = std::string(lead) + std::string(kProgram);
-    for (const std::string& word : words) {
-        if (line.size() + 1 + word.size() > 79 && line.size() > indent.size()) {
-            text += line + '\n';
-            line = indent.substr(0, indent.size() - 1);
-        }
-        line += ' ' + word;
-    }
-    text += line + '\n';
-}
-
-// The columns a text takes on a terminal: one a character, "²" as well.
-std::size_t Columns(std::string_view text) {
-    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-// `text` wrapped before 80 columns: the first line after `first`, the others after `indent`.
-std::string Wrapped(const std::string& first, const std::string& indent, std::string_view text) {
-    std::string wrapped;
-    std::string line = first;
-    bool empty = true;  // no word on the line yet
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view word = text.substr(at, end - at);
-        if (!empty && Columns(line) + 1 + Columns(word) > 79) {
-            wrapped += line + '\n';
-            line = indent;
-            empty = true;
-        }
-        if (!empty) line += ' ';
-        line += word;
-        empty = false;
-        at = end + 1;
-    }
-    return wrapped + line + '\n';
-}
-
-std::string OptionWithValue(const RenderOption& option) {
-    return option.valueName.empty()
-               ? std::string(option.name)
-               : std::string(option.name) + ' ' + std::string(option.valueName);
-}
-
 }  // namespace
 
 bool WritesPicture(const RenderOptions& options) {
@@ -459,16 +380,14 @@ std::optional<PaperLength> ParsePaperLength(std::string_view text) {
     return std::nullopt;
 }
 
-std::span<const RenderOption> RenderOptionTable() {
-    return kOptions;
+std::string OptionWithValue(const RenderOption& option) {
+    return option.valueName.empty()
+               ? std::string(option.name)
+               : std::string(option.name) + ' ' + std::string(option.valueName);
 }
 
-std::int64_t PngRunBytes(std::int64_t width, std::int64_t height) {
-    // 4 bytes a pixel for the frame; a row of 4-byte pixels for the waiting fill; one index row
-    // of ours and libpng's own row; five bytes a row for the fill's bookkeeping. The compressed
-    // file, held until it is written, is well under 1 % of this for these pictures (measured:
-    // within 0.5 % of a run's peak beyond the program's own 1.4 MiB).
-    return 4 * width * height + 4 * width + 2 * (width + 1) + 5 * height;
+std::span<const RenderOption> RenderOptionTable() {
+    return kOptions;
 }
 
 std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> args,
@@ -549,8 +468,9 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
     }
     // A worksheet's size on paper follows from --unit and --dpi; it is checked where it is drawn.
     if (options.style == RenderStyle::Worksheet) return options;
-    if (WritesPicture(options) && std::max(options.width, options.height) > kMaxPictureSide)
-        return fail("--size: a picture is at most " + std::to_string(kMaxPictureSide) +
+    if (WritesPicture(options) &&
+        std::max<std::int64_t>(options.width, options.height) > MaxPictureSide())
+        return fail("--size: a picture is at most " + std::to_string(MaxPictureSide()) +
                     " pixels wide and high");
     if (options.pngPath && PngRunBytes(options.width, options.height) > kMaxPngRunBytes)
         return fail(
@@ -558,76 +478,6 @@ std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> arg
             std::to_string((PngRunBytes(options.width, options.height) + (1 << 20) - 1) >> 20) +
             " MiB, the limit is " + std::to_string(kMaxPngRunBytes >> 20) + " MiB");
     return options;
-}
-
-std::string RenderUsage() {
-    std::vector<std::string> words;
-    for (const RenderOption& option : kOptions) {
-        if (!option.inBatch) continue;
-        const std::string word = OptionWithValue(option);
-        if (option.name == "--figure")
-            words.push_back(word);
-        else if (option.name == "--field")
-            words.push_back('[' + word + "]...");
-        else
-            words.push_back('[' + word + ']');
-    }
-    std::string usage;
-    AppendWrapped(usage, "Usage: ", words);
-    AppendWrapped(usage, "   or: ", {"--batch FILE", "[--jobs N]"});
-    return usage;
-}
-
-std::string RenderHelp() {
-    std::string help = RenderUsage();
-    help += Wrapped("", "",
-                    "Does what \"Draw\" does in one entry window of Kurvix, without a display, "
-                    "and prints what the window reports: REFUSED and the name of a refused field, "
-                    "INFO: and a line of the root report, ERROR and the message of an arithmetic "
-                    "failure, PAINT for a repaint.");
-    help += "\nOptions:\n";
-    std::size_t width = 0;
-    const auto left = [](const RenderOption& option) {
-        return (option.shortName.empty() ? "      " : "  " + std::string(option.shortName) + ", ") +
-               OptionWithValue(option);
-    };
-    for (const RenderOption& option : kOptions) width = std::max(width, left(option).size());
-    for (const RenderOption& option : kOptions) {
-        const std::string lead = left(option);
-        help += Wrapped(lead + std::string(width + 2 - lead.size(), ' '),
-                        std::string(width + 2, ' '), option.help);
-    }
-    help += Wrapped("", "",
-                    "An option's value is the next word or follows '=': --size 640x480 or "
-                    "--size=640x480.");
-    help += '\n';
-    help += Wrapped("", "",
-                    "Figures and their fields in the order --field gives them, each with its name "
-                    "in REFUSED lines and its initial text:");
-    for (const Figure& figure : kFigures) {
-        help += Wrapped("  " + std::string(figure.name) + ": ", "    ", figure.fields);
-        for (const EntryField& field : FieldsOf(figure.window))
-            help += "      " + std::string(field.name) + "  " + std::string(field.accessibleName) +
-                    " (" + std::string(field.initialText) + ")\n";
-    }
-    help += '\n';
-    help += Wrapped("", "",
-                    "Exit status: 0 when the scene was drawn and everything written, 1 when a "
-                    "picture or standard output could not be written, 2 for a command line or "
-                    "batch line that is not valid, 3 when a worksheet was asked for and \"Draw\" "
-                    "refused a field or failed (no worksheet is written then). For the exact "
-                    "frame a refused field or an arithmetic failure is a result, not a fault.");
-    return help;
-}
-
-std::string RenderVersion() {
-    return std::string(kProgram) +
-           " (Kurvix) " KURVIX_VERSION
-           "\n"
-           "Copyright (C) 2026 the Kurvix developers\n"
-           "Licence GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace kurvix

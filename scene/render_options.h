@@ -1,6 +1,7 @@
 #pragma once
 // The command line of kurvix-render, from one table of options (RenderOptionTable): the table
-// gives the parsing, --help and the usage line, and the man page lists the same options.
+// gives the parsing, --help and the usage line (render_help.h), and the man page lists the same
+// options. The figures are the rows of engine/plot/figures.h.
 //   kurvix-render --figure FIGURE [--field TEXT]... [--size WxH] [--repaint] [--ops]
 //                 [--png FILE] [--svg FILE] [--style STYLE] [--pdf FILE] [--unit LENGTH]
 //                 [--dpi N]
@@ -14,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/plot/entry_windows.h"
+#include "engine/plot/figures.h"
 
 namespace kurvix {
 
@@ -70,7 +71,7 @@ struct RenderOptions {
     std::optional<std::string> svgPath;    // likewise
     std::optional<std::string> batchPath;  // "-" for standard input; then nothing else is set
     int jobs = 0;          // with --batch: the scenes drawn at once; 0: one for each processor
-    bool help = false;     // --help: print RenderHelp(), nothing else is set
+    bool help = false;     // --help: print RenderHelp() (render_help.h), nothing else is set
     bool version = false;  // --version: print RenderVersion(), nothing else is set
     RenderStyle style = RenderStyle::Exact;
     // Worksheets only: a PDF file, the length of one unit of the plane on paper, and the
@@ -122,22 +123,12 @@ struct RenderOption {
 // Every option, in the order --help lists them.
 std::span<const RenderOption> RenderOptionTable();
 
-// The memory a run with a PNG takes at its peak beyond the program itself, for a frame of this
-// size: the frame's pixels and the rows the drawing and the encoder keep.
-std::int64_t PngRunBytes(std::int64_t width, std::int64_t height);
-// The most PngRunBytes may be.
-constexpr std::int64_t kMaxPngRunBytes = std::int64_t{512} << 20;
+// "--figure FIGURE", "--repaint": the option as usage and help show it.
+std::string OptionWithValue(const RenderOption& option);
 
 // On bad usage returns nullopt and sets `error` to a one-line message. `inBatch` refuses the
 // options a batch line may not hold (--batch, --help, --version).
 std::optional<RenderOptions> ParseRenderOptions(std::span<const std::string> args,
                                                 std::string& error, bool inBatch = false);
-
-// The two usage lines, each ending in a newline, as bad usage prints them.
-std::string RenderUsage();
-// What --help prints: the usage, every option of the table, the figures and their fields.
-std::string RenderHelp();
-// What --version prints.
-std::string RenderVersion();
 
 }  // namespace kurvix

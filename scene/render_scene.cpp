@@ -40,7 +40,7 @@ RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanva
       raster_(picture_ ? picture_.get() : surface),
       vector_(options.svgPath ? std::make_unique<SvgCanvas>(options.width, options.height)
                               : nullptr),
-      echo_(*this),
+      echo_([this](std::string_view line) { out_(line); }, {raster_, vector_.get()}),
       plot_(echo_, *this, *this, *this) {
     const auto fields = FieldsOf(options_.window);
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -55,10 +55,10 @@ const SceneResult& RenderScene::Run() {
     // The picture starts as the program's first paint leaves it; that paint is not part of
     // what the scene prints.
     if (options_.pngPath || options_.svgPath) Repaint();
-    echoing_ = options_.ops;
+    echo_.SetPrinting(options_.ops);
 
     try {
-        plot_.PressDraw(options_.window, *this);
+        plot_.PressDraw(options_.window, texts_, *this);
     } catch (const Exception& failure) {
         result_.error = failure.Message() + ".";
         out_("ERROR " + *result_.error);
@@ -99,37 +99,6 @@ void RenderScene::Add(std::string_view line) {
 void RenderScene::RefuseField(std::size_t field) {
     result_.refusedField = field;
     out_("REFUSED " + std::string(FieldsOf(options_.window)[field].name));
-}
-
-template <class Call>
-void RenderScene::Echo::Forward(const Call& call) {
-    if (scene_.echoing_) {
-        call(scene_.recording_);
-        for (const std::string& line : scene_.recording_.Calls()) scene_.out_(line);
-        scene_.recording_.Clear();
-    }
-    if (scene_.raster_) call(*scene_.raster_);
-    if (scene_.vector_) call(*scene_.vector_);
-}
-
-void RenderScene::Echo::SetBrushColor(Color color) {
-    Forward([&](Canvas& c) { c.SetBrushColor(color); });
-}
-void RenderScene::Echo::FillRect(const Rect& rect) {
-    Forward([&](Canvas& c) { c.FillRect(rect); });
-}
-void RenderScene::Echo::SetPenColor(Color color) {
-    Forward([&](Canvas& c) { c.SetPenColor(color); });
-}
-void RenderScene::Echo::MoveTo(Coord x, Coord y) {
-    Forward([&](Canvas& c) { c.MoveTo(x, y); });
-}
-void RenderScene::Echo::LineTo(Coord x, Coord y) {
-    Forward([&](Canvas& c) { c.LineTo(x, y); });
-}
-void RenderScene::Echo::Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
-                            Coord y4) {
-    Forward([&](Canvas& c) { c.Arc(x1, y1, x2, y2, x3, y3, x4, y4); });
 }
 
 }  // namespace kurvix

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/canvas/echo_canvas.h"
 #include "engine/canvas/raster_canvas.h"
-#include "engine/canvas/recording_canvas.h"
 #include "engine/plot/plot.h"
 #include "scene/render_options.h"
 #include "scene/svg_canvas.h"
@@ -64,28 +64,8 @@ class RenderScene final : private PlotFrame,
     const RasterCanvas* Raster() const { return raster_; }
     // The vector picture, or nullptr without an SVG file in the options.
     SvgCanvas* Vector() { return vector_.get(); }
-    // The result of the last Run.
-    const SceneResult& Result() const { return result_; }
 
   private:
-    // A canvas that prints each call, then draws it on the raster.
-    class Echo final : public Canvas {
-      public:
-        Echo(RenderScene& scene) : scene_(scene) {}
-        void SetBrushColor(Color color) override;
-        void FillRect(const Rect& rect) override;
-        void SetPenColor(Color color) override;
-        void MoveTo(Coord x, Coord y) override;
-        void LineTo(Coord x, Coord y) override;
-        void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
-                 Coord y4) override;
-
-      private:
-        template <class Call>
-        void Forward(const Call& call);
-        RenderScene& scene_;
-    };
-
     FrameBounds Bounds() const override;
     std::string Text(EntryWindow window, std::size_t field) const override;
     void Add(std::string_view line) override;
@@ -102,9 +82,7 @@ class RenderScene final : private PlotFrame,
     std::unique_ptr<RasterCanvas> picture_;
     RasterCanvas* raster_;
     std::unique_ptr<SvgCanvas> vector_;
-    RecordingCanvas recording_;
-    bool echoing_ = false;
-    Echo echo_;
+    EchoCanvas echo_;  // prints each call with --ops, then draws it on the raster and the SVG
     Plot plot_;
     SceneResult result_;
 };

@@ -149,6 +149,10 @@ void SvgCanvas::Cover(const Rect& rect, Color colour) {
     AddArea(visible, colour);
 }
 
+void SvgCanvas::SetBrushColor(Color color) {
+    brush_ = color;
+}
+
 void SvgCanvas::FillRect(const Rect& rect) {
     Flush();
     Cover(rect, brush_);

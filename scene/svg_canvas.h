@@ -25,13 +25,7 @@ class SvgCanvas final : public Canvas, public BevelSurface {
     // The SVG document of everything drawn so far.
     std::string Document();
 
-    void SetBrushColor(Color color) override { brush_ = color; }
-    void FillRect(const Rect& rect) override;
-    void SetPenColor(Color color) override;
-    void MoveTo(Coord x, Coord y) override;
-    void LineTo(Coord x, Coord y) override;
-    void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
-             Coord y4) override;
+    KURVIX_CANVAS_OVERRIDES;
 
   private:
     enum class Kind { Area, Stroke };

@@ -1,8 +1,6 @@
 // kurvix-render: what "Draw" does in one entry window, headless, or many such scenes in one run.
 // See render_options.h for the command line.
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "scene/render_help.h"
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
+#include "tools/file_identity.h"
 #include "tools/output_file.h"
 #include "tools/quoted_name.h"
 #include "tools/render_run.h"
@@ -26,9 +26,7 @@ void Report(const std::string& message) {
 int RunBatchFile(const std::string& path, int jobs) {
     const bool standardInput = path == "-";
     std::FILE* in = standardInput ? stdin : std::fopen(path.c_str(), "r");
-    struct stat st {};
-    // A folder opens on some systems, and only its reading fails.
-    if (in && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (in && kurvix::IsFolder(in)) {
         std::fclose(in);
         in = nullptr;
         errno = EISDIR;

@@ -18,6 +18,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include "scene/render_help.h"
 #include "scene/render_options.h"
 #include "tools/batch_run.h"
 #include "tools/output_file.h"

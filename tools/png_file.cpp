@@ -184,12 +184,4 @@ int EncodePng(const RasterCanvas& canvas, std::string& bytes, const PngEncoding&
                   bytes);
 }
 
-void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding) {
-    std::string bytes;
-    if (const int failure = EncodePng(canvas, bytes, encoding))
-        file.Fail(failure);
-    else
-        file.Write(bytes);
-}
-
 }  // namespace kurvix

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/canvas/raster_canvas.h"
-#include "tools/output_file.h"
 
 namespace kurvix {
 
@@ -19,13 +18,9 @@ struct PngEncoding {
     bool pack = true;  // fewest bits per palette index (else 8)
 };
 
-// Appends the canvas to `bytes` as the PNG file WritePng writes; 0, or the errno value of the
-// failure (ENOMEM, or EINVAL for an empty canvas).
+// Appends the canvas to `bytes` as an indexed PNG file (an RGB one should it hold more than 256
+// colours), whose decoded pixels are the canvas's; 0, or the errno value of the failure (ENOMEM,
+// or EINVAL for an empty canvas).
 int EncodePng(const RasterCanvas& canvas, std::string& bytes, const PngEncoding& encoding = {});
-
-// Writes the canvas to `file` as an indexed PNG (an RGB one should it hold more than 256
-// colours); the decoded pixels are the canvas's. Failures are recorded in `file`, whose Commit
-// reports them.
-void WritePng(const RasterCanvas& canvas, OutputFile& file, const PngEncoding& encoding = {});
 
 }  // namespace kurvix

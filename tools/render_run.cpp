@@ -1,8 +1,5 @@
 #include "tools/render_run.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "scene/render_scene.h"
+#include "tools/file_identity.h"
 #include "tools/output_file.h"
 #include "tools/png_file.h"
 #include "tools/quoted_name.h"
@@ -40,8 +38,7 @@ std::string WritePicture(const DrawnScene::Picture& picture) {
 std::string LexicallyNormal(const std::string& path) {
     std::string whole = path;
     if (!path.starts_with('/')) {
-        char here[4096];
-        if (getcwd(here, sizeof here)) whole = std::string(here) + "/" + path;
+        if (const std::string here = WorkingFolder(); !here.empty()) whole = here + "/" + path;
     }
     std::vector<std::string_view> parts;
     const std::string_view view = whole;
@@ -79,14 +76,11 @@ bool SameOutput(const std::string& a, const std::string& b) {
     if (descriptorA && descriptorA == descriptorB) return true;
     if (!descriptorA && !descriptorB && LexicallyNormal(a) == LexicallyNormal(b)) return true;
     // What the names lead to now: a descriptor's open file, or an existing file.
-    const auto look = [](const std::string& path, const std::optional<int>& descriptor,
-                         struct stat& st) {
-        return descriptor ? fstat(*descriptor, &st) == 0 : stat(path.c_str(), &st) == 0;
+    const auto look = [](const std::string& path, const std::optional<int>& descriptor) {
+        return descriptor ? IdentityOfDescriptor(*descriptor) : IdentityOfPath(path);
     };
-    struct stat sa {
-    }, sb{};
-    if (look(a, descriptorA, sa) && look(b, descriptorB, sb))
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    const std::optional<FileIdentity> fileA = look(a, descriptorA), fileB = look(b, descriptorB);
+    if (fileA && fileB) return *fileA == *fileB;
     if (descriptorA || descriptorB) return false;
     // A file not there yet: the same entry of the same folder.
     const auto split = [](const std::string& path) {
@@ -99,8 +93,9 @@ bool SameOutput(const std::string& a, const std::string& b) {
     };
     const auto [folderA, nameA] = split(a);
     const auto [folderB, nameB] = split(b);
-    return nameA == nameB && !nameA.empty() && stat(folderA.c_str(), &sa) == 0 &&
-           stat(folderB.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (nameA != nameB || nameA.empty()) return false;
+    const std::optional<FileIdentity> inA = IdentityOfPath(folderA), inB = IdentityOfPath(folderB);
+    return inA && inB && *inA == *inB;
 }
 
 std::string RepeatedOutput(const RenderOptions& options) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/plot/entry_windows.h"
+#include "engine/plot/figures.h"
 #include "web/session.h"
 
 namespace {
@@ -17,8 +17,8 @@ std::string input;
 std::string answer;
 
 EntryWindow WindowOf(int window) {
-    return window >= 0 && window <= int(EntryWindow::Ellipse) ? EntryWindow(window)
-                                                              : EntryWindow::Parabel;
+    return window >= 0 && window < int(kurvix::kFigures.size()) ? EntryWindow(window)
+                                                                : EntryWindow::Parabel;
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 
 namespace kurvix::web {
 
-Session::Session() : raster_(0, 0), echo_(*this), plot_(echo_, *this, *this, *this) {
+Session::Session()
+    : raster_(0, 0),
+      echo_([this](std::string_view line) { ((events_ += "OP ") += line) += '\n'; },
+            {&raster_, nullptr}),
+      plot_(echo_, *this, *this, *this) {
     for (std::size_t w = 0; w < texts_.size(); ++w) {
         for (const EntryField& field : FieldsOf(EntryWindow(w)))
             texts_[w].emplace_back(field.initialText);
@@ -30,7 +34,7 @@ void Session::Paint() {
 
 void Session::PressDraw(EntryWindow window) {
     // The failing handler's error box comes after the lines the handler wrote.
-    Guarded([&] { plot_.PressDraw(window, *this); });
+    Guarded([&] { plot_.PressDraw(window, texts_.at(std::size_t(window)), *this); });
 }
 
 template <class Handler>
@@ -84,37 +88,6 @@ void Session::RefuseField(std::size_t field) {
 
 void Session::BringUpInfo() {
     events_ += "SHOW-INFO\n";
-}
-
-template <class Call>
-void Session::Echo::Forward(const Call& call) {
-    if (session_.recording_) {
-        call(session_.recorder_);
-        for (const std::string& line : session_.recorder_.Calls())
-            session_.events_ += "OP " + line + "\n";
-        session_.recorder_.Clear();
-    }
-    call(session_.raster_);
-}
-
-void Session::Echo::SetBrushColor(Color color) {
-    Forward([&](Canvas& c) { c.SetBrushColor(color); });
-}
-void Session::Echo::FillRect(const Rect& rect) {
-    Forward([&](Canvas& c) { c.FillRect(rect); });
-}
-void Session::Echo::SetPenColor(Color color) {
-    Forward([&](Canvas& c) { c.SetPenColor(color); });
-}
-void Session::Echo::MoveTo(Coord x, Coord y) {
-    Forward([&](Canvas& c) { c.MoveTo(x, y); });
-}
-void Session::Echo::LineTo(Coord x, Coord y) {
-    Forward([&](Canvas& c) { c.LineTo(x, y); });
-}
-void Session::Echo::Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
-                        Coord y4) {
-    Forward([&](Canvas& c) { c.Arc(x1, y1, x2, y2, x3, y3, x4, y4); });
 }
 
 }  // namespace kurvix::web

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/canvas/echo_canvas.h"
 #include "engine/canvas/raster_canvas.h"
-#include "engine/canvas/recording_canvas.h"
 #include "engine/canvas/uninitialised_allocator.h"
 #include "engine/plot/plot.h"
 
@@ -42,7 +42,7 @@ class Session final : private PlotFrame,
     std::string TakeEvents();
     // Records the drawing calls of the paint handler and of "Draw" (not the frame's outline), as
     // kurvix-render --ops prints them: for the page's check.
-    void SetRecording(bool on) { recording_ = on; }
+    void SetRecording(bool on) { echo_.SetPrinting(on); }
 
   private:
     FrameBounds Bounds() const override;
@@ -55,29 +55,9 @@ class Session final : private PlotFrame,
     template <class Handler>
     void Guarded(const Handler& handler);
 
-    // Draws on the raster, and records each call while recording.
-    class Echo final : public Canvas {
-      public:
-        explicit Echo(Session& session) : session_(session) {}
-        void SetBrushColor(Color color) override;
-        void FillRect(const Rect& rect) override;
-        void SetPenColor(Color color) override;
-        void MoveTo(Coord x, Coord y) override;
-        void LineTo(Coord x, Coord y) override;
-        void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
-                 Coord y4) override;
-
-      private:
-        template <class Call>
-        void Forward(const Call& call);
-        Session& session_;
-    };
-
-    std::array<std::vector<std::string>, std::size_t(EntryWindow::Ellipse) + 1> texts_;
+    std::array<std::vector<std::string>, kFigures.size()> texts_;
     RasterCanvas raster_;
-    RecordingCanvas recorder_;
-    bool recording_ = false;
-    Echo echo_;
+    EchoCanvas echo_;  // draws on the raster, and records each call while recording
     Plot plot_;
     std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> rgba_;
     std::string events_;

@@ -1,6 +1,8 @@
 #include "windows/entry_form.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "windows/form/fonts.h"
 #include "windows/form/guarded.h"
@@ -9,11 +11,11 @@
 
 namespace {
 
-// The entry windows that exist, one a kind of window.
-std::array<TEntryForm*, std::size_t(kurvix::EntryWindow::Ellipse) + 1> registered{};
+// The entry windows that exist, one a row of the figure table.
+std::array<TEntryForm*, kurvix::kFigures.size()> registered{};
 
 TEntryForm*& Slot(kurvix::EntryWindow window) {
-    return registered.at(static_cast<std::size_t>(window));
+    return registered[static_cast<std::size_t>(window)];
 }
 
 kurvix::DrawTarget* drawTarget = nullptr;
@@ -48,7 +50,10 @@ void TEntryForm::SetDrawTarget(kurvix::DrawTarget* target) {
 }
 
 void TEntryForm::Button1Click() {
-    if (drawTarget) drawTarget->PressDraw(window_, *this);
+    if (!drawTarget) return;
+    std::vector<std::string> texts;
+    for (std::size_t row = 0; row < fields_.size(); ++row) texts.push_back(FieldText(row));
+    drawTarget->PressDraw(window_, texts, *this);
 }
 
 void TEntryForm::RefuseField(std::size_t row) {

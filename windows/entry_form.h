@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/plot/entry_windows.h"
+#include "engine/plot/figures.h"
 #include "engine/plot/plot_ports.h"
 #include "windows/draw_target.h"
 #include "windows/form/button.h"

@@ -1,6 +1,7 @@
 #include "windows/kurvix.h"
 
 #include <QApplication>
+#include <span>
 
 #include "engine/plot/paint_main_window.h"
 #include "windows/about.h"
@@ -22,6 +23,60 @@ namespace {
 // The window system gives a new main window this client area.
 constexpr int kFirstClientWidth = 600;
 constexpr int kFirstClientHeight = 450;
+
+// The windows the menu commands hide and show.
+enum class MenuWindow { Parabel, FParabel, Line, FLine, Ellipse, Info };
+
+TForm* WindowOf(MenuWindow window) {
+    switch (window) {
+        case MenuWindow::Parabel:
+            return ParabelForm;
+        case MenuWindow::FParabel:
+            return FParabelForm;
+        case MenuWindow::Line:
+            return Lineform;
+        case MenuWindow::FLine:
+            return FLineForm;
+        case MenuWindow::Ellipse:
+            return Ellipseform;
+        case MenuWindow::Info:
+            return InfoForm;
+    }
+    return nullptr;
+}
+
+// One step of a menu command: a window hidden or shown.
+struct VisibilityStep {
+    MenuWindow window;
+    bool visible;
+};
+constexpr VisibilityStep Hide(MenuWindow window) {
+    return {window, false};
+}
+constexpr VisibilityStep Show(MenuWindow window) {
+    return {window, true};
+}
+
+// The figure commands' steps, each command in its own order. The order is the stacking: every
+// hide hands the activation to another window and uncovers part of the screen, which is
+// repainted in that order, and the chosen window, hidden before it is shown, comes up on top
+// and active only as the last show.
+using enum MenuWindow;
+constexpr VisibilityStep kParabel1[] = {Hide(Line),    Hide(FLine),   Hide(FParabel),
+                                        Hide(Ellipse), Hide(Parabel), Show(Parabel)};
+constexpr VisibilityStep kLine1[] = {Hide(Parabel), Hide(Ellipse), Hide(FParabel), Hide(FLine),
+                                     Hide(Line),    Show(Line),    Hide(Info)};
+constexpr VisibilityStep kEllipse1[] = {Hide(Parabel), Hide(Ellipse), Hide(Info),   Hide(FParabel),
+                                        Hide(FLine),   Hide(Line),    Show(Ellipse)};
+constexpr VisibilityStep kParabel2[] = {Hide(Parabel), Hide(Ellipse), Hide(FParabel),
+                                        Hide(FLine),   Hide(Line),    Show(FParabel)};
+constexpr VisibilityStep kLine2[] = {Hide(Parabel), Hide(Ellipse), Hide(Info), Hide(FParabel),
+                                     Hide(FLine),   Hide(Line),    Show(FLine)};
+
+// Takes a command's steps in their order.
+void Perform(std::span<const VisibilityStep> steps) {
+    for (const VisibilityStep& step : steps) WindowOf(step.window)->SetVisible(step.visible);
+}
 
 }  // namespace
 
@@ -110,51 +165,23 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::parabel1Click() {
-    Lineform->SetVisible(false);
-    FLineForm->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    ParabelForm->SetVisible(false);
-    ParabelForm->SetVisible(true);
+    Perform(kParabel1);
 }
 
 void TForm1::Line1Click() {
-    ParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    FLineForm->SetVisible(false);
-    Lineform->SetVisible(false);
-    Lineform->SetVisible(true);
-    InfoForm->SetVisible(false);
+    Perform(kLine1);
 }
 
 void TForm1::Ellipse1Click() {
-    ParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    InfoForm->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    FLineForm->SetVisible(false);
-    Lineform->SetVisible(false);
-    Ellipseform->SetVisible(true);
+    Perform(kEllipse1);
 }
 
 void TForm1::Parabel2Click() {
-    ParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    FLineForm->SetVisible(false);
-    Lineform->SetVisible(false);
-    FParabelForm->SetVisible(true);
+    Perform(kParabel2);
 }
 
 void TForm1::Line2Click() {
-    ParabelForm->SetVisible(false);
-    Ellipseform->SetVisible(false);
-    InfoForm->SetVisible(false);
-    FParabelForm->SetVisible(false);
-    FLineForm->SetVisible(false);
-    Lineform->SetVisible(false);
-    FLineForm->SetVisible(true);
+    Perform(kLine2);
 }
 
 void TForm1::Info1Click() {
@@ -166,10 +193,11 @@ void TForm1::About2Click() {
     AboutBox->SetVisible(true);
 }
 
-void TForm1::PressDraw(kurvix::EntryWindow window, kurvix::EntryWindowActions& actions) {
+void TForm1::PressDraw(kurvix::EntryWindow window, std::span<const std::string> texts,
+                       kurvix::EntryWindowActions& actions) {
     struct ShowWhenDone {
         TPaintSurface& surface;
         ~ShowWhenDone() { surface.ShowDrawing(); }
     } show{*surface_};
-    plot_.PressDraw(window, actions);
+    plot_.PressDraw(window, texts, actions);
 }

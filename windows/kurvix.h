@@ -38,7 +38,8 @@ class TForm1 : public TForm, public kurvix::DrawTarget {
     void About2Click();
 
     // "Draw" of an entry window; what it draws is shown at once, also when it fails half-way.
-    void PressDraw(kurvix::EntryWindow window, kurvix::EntryWindowActions& actions) override;
+    void PressDraw(kurvix::EntryWindow window, std::span<const std::string> texts,
+                   kurvix::EntryWindowActions& actions) override;
 
     kurvix::Plot& Plot() { return plot_; }
     const kurvix::RasterCanvas& Canvas() const { return surface_->Canvas(); }

@@ -467,33 +467,38 @@ void Figure(cairo_t* cr, const WorksheetPage& page, const WorksheetFigure& figur
     // The curve may run past the box by its own width; the clip ends it at the edges.
     const PlaneBox box = page.plane.Grown(kCurveWidth / page.unit);
     const auto at = [&](PlanePoint q) { return std::pair{page.X(q.x), page.Y(q.y)}; };
-    if (figure.ellipse) {
-        // Within 0.01 of a device pixel of the true ellipse however finely it is printed: the
-        // tolerance is taken in points at the finest resolution a page is drawn at.
-        const double pointsPerPixel = 72.0 / 4800;
-        for (const auto& run :
-             EllipseRuns(figure.rx, figure.ry, box, page.unit, 0.01 * pointsPerPixel)) {
-            const auto [sx, sy] = at(run.front().start);
-            cairo_move_to(cr, sx, sy);
-            for (const CubicPiece& piece : run) {
-                const auto [x1, y1] = at(piece.control1);
-                const auto [x2, y2] = at(piece.control2);
-                const auto [x3, y3] = at(piece.end);
-                cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+    switch (figure.drawing) {
+        case FigureDrawing::Ellipse: {
+            // Within 0.01 of a device pixel of the true ellipse however finely it is printed: the
+            // tolerance is taken in points at the finest resolution a page is drawn at.
+            const double pointsPerPixel = 72.0 / 4800;
+            for (const auto& run :
+                 EllipseRuns(figure.rx, figure.ry, box, page.unit, 0.01 * pointsPerPixel)) {
+                const auto [sx, sy] = at(run.front().start);
+                cairo_move_to(cr, sx, sy);
+                for (const CubicPiece& piece : run) {
+                    const auto [x1, y1] = at(piece.control1);
+                    const auto [x2, y2] = at(piece.control2);
+                    const auto [x3, y3] = at(piece.end);
+                    cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+                }
+                const PlanePoint s = run.front().start, e = run.back().end;
+                if (s.x == e.x && s.y == e.y) cairo_close_path(cr);
             }
-            const PlanePoint s = run.front().start, e = run.back().end;
-            if (s.x == e.x && s.y == e.y) cairo_close_path(cr);
+            break;
         }
-    } else {
-        for (const QuadraticPiece& piece : CurvePieces(figure.a, figure.b, figure.c, box)) {
-            // The quadratic as the cubic with the same curve: its controls two thirds of the
-            // way from each end to the quadratic's control point.
-            const auto [x0, y0] = at(piece.start);
-            const auto [xc, yc] = at(piece.control);
-            const auto [x3, y3] = at(piece.end);
-            cairo_move_to(cr, x0, y0);
-            cairo_curve_to(cr, x0 + 2 * (xc - x0) / 3, y0 + 2 * (yc - y0) / 3,
-                           x3 + 2 * (xc - x3) / 3, y3 + 2 * (yc - y3) / 3, x3, y3);
+        case FigureDrawing::Curve: {
+            for (const QuadraticPiece& piece : CurvePieces(figure.a, figure.b, figure.c, box)) {
+                // The quadratic as the cubic with the same curve: its controls two thirds of the
+                // way from each end to the quadratic's control point.
+                const auto [x0, y0] = at(piece.start);
+                const auto [xc, yc] = at(piece.control);
+                const auto [x3, y3] = at(piece.end);
+                cairo_move_to(cr, x0, y0);
+                cairo_curve_to(cr, x0 + 2 * (xc - x0) / 3, y0 + 2 * (yc - y0) / 3,
+                               x3 + 2 * (xc - x3) / 3, y3 + 2 * (yc - y3) / 3, x3, y3);
+            }
+            break;
         }
     }
     Stroke(cr, style);
@@ -511,17 +516,22 @@ std::vector<std::vector<std::pair<double, double>>> Polylines(const WorksheetPag
         }
         lines.back().push_back({page.X(x), page.Y(y)});
     };
-    if (figure.ellipse) {
-        constexpr int kSteps = 720;
-        for (int i = 0; i <= kSteps; ++i) {
-            const double t = 2 * std::numbers::pi * i / kSteps;
-            add(figure.rx * std::cos(t), figure.ry * std::sin(t));
+    switch (figure.drawing) {
+        case FigureDrawing::Ellipse: {
+            constexpr int kSteps = 720;
+            for (int i = 0; i <= kSteps; ++i) {
+                const double t = 2 * std::numbers::pi * i / kSteps;
+                add(figure.rx * std::cos(t), figure.ry * std::sin(t));
+            }
+            break;
         }
-    } else {
-        // Half a point apart on the x axis; steep parts are pieces of their own slope anyway.
-        const double step = 0.5 / page.unit;
-        for (double x = box.left; x <= box.right + step / 2; x += step)
-            add(x, (figure.a * x + figure.b) * x + figure.c);
+        case FigureDrawing::Curve: {
+            // Half a point apart on the x axis; steep parts are pieces of their own slope anyway.
+            const double step = 0.5 / page.unit;
+            for (double x = box.left; x <= box.right + step / 2; x += step)
+                add(x, (figure.a * x + figure.b) * x + figure.c);
+            break;
+        }
     }
     return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/arithmetic/conversions.h"
 #include "engine/arithmetic/real48.h"
@@ -136,60 +137,43 @@ double Real48Value(const Real48& value) {
 }
 
 WorksheetFigure MakeWorksheetFigure(EntryWindow window, const SceneResult& scene) {
+    const FigureRow& row = FigureOf(window);
     WorksheetFigure figure;
-    // The fields in table order: numerators first, then the denominators of the fraction windows.
+    figure.drawing = row.drawing;
     std::vector<FieldReading> all = scene.fields;
-    all.resize(FieldsOf(window).size());
-    if (window == EntryWindow::Ellipse) {
-        figure.ellipse = true;
-        figure.rx = std::fabs(ExtendedValue(all[0].value));
-        figure.ry = std::fabs(ExtendedValue(all[1].value));
-        figure.caption = EllipseCaption(all[0], all[1]);
-        return figure;
+    all.resize(row.fields.size());
+    switch (row.drawing) {
+        case FigureDrawing::Ellipse:
+            figure.rx = std::fabs(ExtendedValue(all[0].value));
+            figure.ry = std::fabs(ExtendedValue(all[1].value));
+            figure.caption = EllipseCaption(all[0], all[1]);
+            return figure;
+        case FigureDrawing::Curve:
+            break;
     }
 
-    std::vector<Coefficient> terms;
-    switch (window) {
-        case EntryWindow::Parabel:
-            for (int i = 0; i < 3; ++i) terms.push_back(MakeCoefficient(all[i], nullptr));
-            break;
-        case EntryWindow::FracParabel:
-            for (int i = 0; i < 3; ++i) terms.push_back(MakeCoefficient(all[i], &all[i + 3]));
-            break;
-        case EntryWindow::Line:
-            for (int i = 0; i < 2; ++i) terms.push_back(MakeCoefficient(all[i], nullptr));
-            break;
-        case EntryWindow::FracLine:
-            for (int i = 0; i < 2; ++i) terms.push_back(MakeCoefficient(all[i], &all[i + 2]));
-            break;
-        case EntryWindow::Ellipse:
-            break;
-    }
-    const bool parabola = terms.size() == 3;
-    const auto value = [&](std::size_t numerator, std::size_t denominator) {
-        const double n = ExtendedValue(all[numerator].value);
-        return denominator < all.size() ? n / ExtendedValue(all[denominator].value) : n;
+    // The fields in table order: a numerator for each term from x to the power of the degree
+    // down to the constant, then with fractions their denominators in the same order.
+    const std::size_t terms = std::size_t(row.degree) + 1;
+    std::vector<Coefficient> coefficients;
+    for (std::size_t i = 0; i < terms; ++i)
+        coefficients.push_back(MakeCoefficient(all[i], row.fractions ? &all[i + terms] : nullptr));
+    const auto value = [&](std::size_t i) {
+        const double n = ExtendedValue(all[i].value);
+        return row.fractions ? n / ExtendedValue(all[i + terms].value) : n;
     };
-    const std::size_t none = all.size();
-    if (parabola) {
-        const bool fraction = window == EntryWindow::FracParabel;
-        figure.a = value(0, fraction ? 3 : none);
-        figure.b = value(1, fraction ? 4 : none);
-        figure.c = value(2, fraction ? 5 : none);
-    } else {
-        const bool fraction = window == EntryWindow::FracLine;
-        figure.line = true;
-        figure.b = value(0, fraction ? 2 : none);
-        figure.c = value(1, fraction ? 3 : none);
-    }
+    // y = a·x² + b·x + c: the terms of a lower degree are the last ones.
+    double* const coefficient[] = {&figure.a, &figure.b, &figure.c};
+    const std::string powers[] = {kXSquared, kX, ""};
+    const std::size_t first = std::size(powers) - terms;
+    for (std::size_t i = 0; i < terms; ++i) *coefficient[first + i] = value(i);
+    figure.line = row.degree == 1;
 
     CaptionBuilder caption(kY + " = ");
-    if (parabola) caption.Term(terms[0], kXSquared);
-    caption.Term(terms[parabola ? 1 : 0], kX);
-    caption.Term(terms[parabola ? 2 : 1], "");
+    for (std::size_t i = 0; i < terms; ++i) caption.Term(coefficients[i], powers[first + i]);
     figure.caption = caption.Finish();
 
-    if (parabola)
+    if (row.reportsRoots)
         for (const Real48& root : scene.roots) figure.roots.push_back(Real48Value(root));
     return figure;
 }

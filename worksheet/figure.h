@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/plot/entry_windows.h"
+#include "engine/plot/figures.h"
 #include "scene/render_scene.h"
 
 namespace kurvix {
@@ -20,7 +20,7 @@ struct FormulaPart {
 };
 
 struct WorksheetFigure {
-    bool ellipse = false;
+    FigureDrawing drawing = FigureDrawing::Curve;
     bool line = false;           // a line's window: no x² term, whatever its coefficients
     double a = 0, b = 0, c = 0;  // y = a·x² + b·x + c for the curves
     double rx = 0, ry = 0;       // the semi-axes of the ellipse

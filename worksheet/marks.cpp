@@ -147,6 +147,25 @@ std::string RootLabel(const std::string& name, double x, int decimals) {
     return name + (n.rounded ? std::string(" ") + kAbout + " " : " = ") + n.text;
 }
 
+std::vector<PlanePoint> TwoCurves(const WorksheetFigure& first, const WorksheetFigure& second) {
+    std::vector<PlanePoint> points;
+    for (const Wide x :
+         Solve(Wide(first.a) - second.a, Wide(first.b) - second.b, Wide(first.c) - second.c))
+        points.push_back({double(x), double(At(first, x))});
+    return points;
+}
+
+// What a figure without a vertex is, for the note; none for a parabola.
+const char* WithoutVertex(const WorksheetFigure& f) {
+    switch (f.drawing) {
+        case FigureDrawing::Curve:
+            return f.line || f.a == 0 ? "a line" : nullptr;
+        case FigureDrawing::Ellipse:
+            return "an ellipse";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 SchoolNumber FormatSchoolNumber(double value, int decimals) {
@@ -167,14 +186,25 @@ SchoolNumber FormatSchoolNumber(double value, int decimals) {
 }
 
 std::vector<PlanePoint> Intersections(const WorksheetFigure& first, const WorksheetFigure& second) {
-    if (first.ellipse && second.ellipse) return TwoEllipses(first, second);
-    if (first.ellipse) return CurveAndEllipse(second, first);
-    if (second.ellipse) return CurveAndEllipse(first, second);
-    std::vector<PlanePoint> points;
-    for (const Wide x :
-         Solve(Wide(first.a) - second.a, Wide(first.b) - second.b, Wide(first.c) - second.c))
-        points.push_back({double(x), double(At(first, x))});
-    return points;
+    switch (first.drawing) {
+        case FigureDrawing::Curve:
+            switch (second.drawing) {
+                case FigureDrawing::Curve:
+                    return TwoCurves(first, second);
+                case FigureDrawing::Ellipse:
+                    return CurveAndEllipse(first, second);
+            }
+            break;
+        case FigureDrawing::Ellipse:
+            switch (second.drawing) {
+                case FigureDrawing::Curve:
+                    return CurveAndEllipse(second, first);
+                case FigureDrawing::Ellipse:
+                    return TwoEllipses(first, second);
+            }
+            break;
+    }
+    return {};
 }
 
 std::vector<MarkedPoint> MarkPoints(const std::vector<WorksheetFigure>& figures, unsigned marks,
@@ -198,9 +228,9 @@ std::vector<MarkedPoint> MarkPoints(const std::vector<WorksheetFigure>& figures,
             }
         }
         if (marks & kMarkVertex) {
-            if (f.ellipse || f.line || f.a == 0) {
-                notes.push_back("--mark vertex: " + CaptionText(f) + " is " +
-                                (f.ellipse ? "an ellipse" : "a line") + " and has no vertex");
+            if (const char* what = WithoutVertex(f)) {
+                notes.push_back("--mark vertex: " + CaptionText(f) + " is " + what +
+                                " and has no vertex");
             } else {
                 const Wide x = -Wide(f.b) / (2 * Wide(f.a));
                 points.push_back(
@@ -209,11 +239,14 @@ std::vector<MarkedPoint> MarkPoints(const std::vector<WorksheetFigure>& figures,
             }
         }
         if (marks & kMarkIntercept) {
-            if (f.ellipse) {
-                for (const double y : {f.ry, -f.ry})
-                    points.push_back({{0, y}, PointLabel("", {0, y}, decimals)});
-            } else {
-                points.push_back({{0, f.c}, PointLabel("", {0, f.c}, decimals)});
+            switch (f.drawing) {
+                case FigureDrawing::Curve:
+                    points.push_back({{0, f.c}, PointLabel("", {0, f.c}, decimals)});
+                    break;
+                case FigureDrawing::Ellipse:
+                    for (const double y : {f.ry, -f.ry})
+                        points.push_back({{0, y}, PointLabel("", {0, y}, decimals)});
+                    break;
             }
         }
     }

@@ -171,6 +171,8 @@ std::string WriteDrawingPng(const WorksheetDrawing& page, int dpi, bool transpar
     return status == CAIRO_STATUS_SUCCESS ? std::string() : Failure(status);
 }
 
+namespace {
+
 // Cairo names an SVG's drawing after a count of every surface the process has made, so that
 // one picture would read differently by its place in a batch, or by which thread drew first:
 // the name is made that of the document's first and only drawing.
@@ -188,6 +190,8 @@ void NameTheDrawing(std::string& document) {
             document.replace(i, from.size(), to);
     }
 }
+
+}  // namespace
 
 std::string WriteDrawingSvg(const WorksheetDrawing& page, const ByteSink& sink) {
     if (std::string error = SizeError(page, 0, false); !error.empty()) return error;

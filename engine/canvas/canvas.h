@@ -55,4 +55,15 @@ class Canvas {
                      Coord y4) = 0;
 };
 
+// The six operations of Canvas as a class that implements them all declares them, written once
+// here: `class X final : public Canvas { public: KURVIX_CANVAS_OVERRIDES; ... };`.
+#define KURVIX_CANVAS_OVERRIDES                                                              \
+    void SetBrushColor(Color color) override;                                                \
+    void FillRect(const Rect& rect) override;                                                \
+    void SetPenColor(Color color) override;                                                  \
+    void MoveTo(Coord x, Coord y) override;                                                  \
+    void LineTo(Coord x, Coord y) override;                                                  \
+    void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4, Coord y4) \
+        override
+
 }  // namespace kurvix

@@ -50,9 +50,8 @@ class RasterCanvas final : public Canvas, public BevelSurface {
     // everything else.
     void DrawLoweredBevel(const Rect& frame) override;
 
-    // Pixels written since construction or the last ResetPixelCount (for tests of the clipping).
+    // Pixels written since construction (for tests of the clipping and the benchmarks).
     std::uint64_t PixelCount() const { return pixelCount_; }
-    void ResetPixelCount() { pixelCount_ = 0; }
 
     void SetBrushColor(Color color) override { brush_ = color; }
     void FillRect(const Rect& rect) override;

@@ -15,13 +15,7 @@ class RecordingCanvas final : public Canvas {
     const std::vector<std::string>& Calls() const { return calls_; }
     void Clear() { calls_.clear(); }
 
-    void SetBrushColor(Color color) override;
-    void FillRect(const Rect& rect) override;
-    void SetPenColor(Color color) override;
-    void MoveTo(Coord x, Coord y) override;
-    void LineTo(Coord x, Coord y) override;
-    void Arc(Coord x1, Coord y1, Coord x2, Coord y2, Coord x3, Coord y3, Coord x4,
-             Coord y4) override;
+    KURVIX_CANVAS_OVERRIDES;
 
   private:
     std::vector<std::string> calls_;

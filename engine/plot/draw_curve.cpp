@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "engine/arithmetic/conversions.h"
 #include "engine/arithmetic/quadratic_samples.h"
@@ -19,43 +21,37 @@ constexpr std::int32_t kLastSample = 800;
 }  // namespace
 
 void Plot::DrawCurve(std::int32_t Kind, bool Repaint) {
+    const FigureRow* figure = FigureOf(FigureKind(Kind));
+    if (!figure || figure->drawing != FigureDrawing::Curve) return;
     if (!Repaint) {
-        storeTraceable_ = false;
-        reportedRoots_ = 0;
-        ReadCoefficients(Kind);
-        ScaleCoefficients();
-        storeTraceable_ = true;
-    } else if (!storeTraceable_) {
-        // A fresh draw failed before its coefficients were complete: there is no curve to show.
+        // A fresh draw outside "Draw" reads the window's texts through the port.
+        std::vector<std::string> texts;
+        for (std::size_t row = 0; row < figure->fields.size(); ++row)
+            texts.push_back(fields_.Text(figure->window, row));
+        DrawFreshCurve(*figure, texts);
         return;
     }
-    TraceCurve(Repaint);
-    if (!Repaint && (Kind == fkParabola || Kind == fkFracParabola)) ReportRoots();
+    // A fresh draw that failed before its coefficients were complete left no curve to show.
+    if (storeTraceable_) TraceCurve(true);
 }
 
-void Plot::ReadCoefficients(std::int32_t kind) {
-    EntryWindow window;
-    switch (kind) {
-        case fkParabola:
-            window = EntryWindow::Parabel;
-            break;
-        case fkFracParabola:
-            window = EntryWindow::FracParabel;
-            break;
-        case fkLine:
-            window = EntryWindow::Line;
-            break;
-        case fkFracLine:
-            window = EntryWindow::FracLine;
-            break;
-        default:
-            return;
-    }
+void Plot::DrawFreshCurve(const FigureRow& figure, std::span<const std::string> texts) {
+    storeTraceable_ = false;
+    reportedRoots_ = 0;
+    ReadCoefficients(figure, texts);
+    ScaleCoefficients();
+    storeTraceable_ = true;
+    TraceCurve(false);
+    if (figure.reportsRoots) ReportRoots();
+}
+
+void Plot::ReadCoefficients(const FigureRow& figure, std::span<const std::string> texts) {
     PlotState& s = state_;
-    const auto fields = FieldsOf(window);
+    const auto fields = figure.fields;
     // Only the value counts; a text that does not conform is drawn as what it converts to.
     for (std::size_t row = 0; row < fields.size(); ++row)
-        StoreReal48(ValReal(fields_.Text(window, row)).Value, s.*fields[row].slot);
+        StoreReal48(ValReal(row < texts.size() ? texts[row] : std::string()).Value,
+                    s.*fields[row].slot);
     // What the window has no field for is a denominator of 1 or a coefficient of 0.
     const auto hasField = [&](Real48 PlotState::*slot) {
         return std::any_of(fields.begin(), fields.end(),

@@ -7,8 +7,14 @@ void Plot::DrawEllipse() {
     // Every text counts with whatever the integer conversion makes of it: the check belongs
     // to "Draw", and a repaint draws what the fields hold now.
     // The window's two fields in table order: a, then b.
-    const Coord a = ValInteger(fields_.Text(EntryWindow::Ellipse, 0)).Value;
-    const Coord b = ValInteger(fields_.Text(EntryWindow::Ellipse, 1)).Value;
+    const std::string a = fields_.Text(EntryWindow::Ellipse, 0);
+    const std::string b = fields_.Text(EntryWindow::Ellipse, 1);
+    DrawEllipseOf(a, b);
+}
+
+void Plot::DrawEllipseOf(std::string_view aText, std::string_view bText) {
+    const Coord a = ValInteger(aText).Value;
+    const Coord b = ValInteger(bText).Value;
     const Coord semiX = PixelsPerUnit * a;
     const Coord semiY = PixelsPerUnit * b;
 

@@ -7,12 +7,16 @@ Plot::Plot(Canvas& canvas, const PlotFrame& frame, const FieldTexts& fields, Inf
 
 void Plot::FormPaint() {
     DrawGrid();
-    if (figureKind_ == fkNone) return;
-    if (figureKind_ == fkEllipse) {
-        DrawEllipse();
-        return;
+    const FigureRow* figure = FigureOf(figureKind_);
+    if (!figure) return;  // fkNone: nothing drawn yet
+    switch (figure->drawing) {
+        case FigureDrawing::Curve:
+            DrawCurve(figureKind_, true);
+            return;
+        case FigureDrawing::Ellipse:
+            DrawEllipse();
+            return;
     }
-    DrawCurve(figureKind_, true);
 }
 
 }  // namespace kurvix

@@ -1,7 +1,11 @@
 #pragma once
 // The plot engine: the plot state and the procedures that draw into the plot frame.
 
+#include <span>
+#include <string>
+
 #include "engine/canvas/canvas.h"
+#include "engine/plot/figures.h"
 #include "engine/plot/plot_ports.h"
 #include "engine/plot/plot_state.h"
 
@@ -22,24 +26,32 @@ class Plot {
     // The main window's paint handler: the grid and the last figure again.
     void FormPaint();
 
-    // "Draw" in an entry window: its zero checks, then its steps in its own order.
-    void PressDraw(EntryWindow window, EntryWindowActions& actions);
+    // "Draw" in an entry window: its zero checks, then its steps in its own order. `texts` are
+    // the window's field texts in reading order, as it pressed "Draw"; a fresh draw reads them
+    // here and none through the FieldTexts port.
+    void PressDraw(EntryWindow window, std::span<const std::string> texts,
+                   EntryWindowActions& actions);
 
     FigureKind Figure() const { return figureKind_; }
     const PlotState& State() const { return state_; }
-    const Rect& LastPlotRect() const { return plotRect_; }
     // How many roots the root report of the last fresh parabola gave: 0 (none, or no report),
     // 1 for a double root, 2.
     int ReportedRoots() const { return reportedRoots_; }
 
   private:
-    void ReadCoefficients(std::int32_t kind);
+    // A fresh draw of the curve from the window's texts (read, scaled, traced, reported), and
+    // the ellipse of the two semi-axes' texts: what "Draw" does with the texts it was handed,
+    // and DrawCurve and DrawEllipse with the ones they read.
+    void DrawFreshCurve(const FigureRow& figure, std::span<const std::string> texts);
+    void DrawEllipseOf(std::string_view a, std::string_view b);
+    void ReadCoefficients(const FigureRow& figure, std::span<const std::string> texts);
     void ScaleCoefficients();
     void TraceCurve(bool repaint);
     void ReportRoots();
     // The guarded fields of the window in table order; the first refused one turns red, and
     // the fields after it are not looked at.
-    bool ZeroChecksPass(EntryWindow window, EntryWindowActions& actions) const;
+    static bool ZeroChecksPass(EntryWindow window, std::span<const std::string> texts,
+                               EntryWindowActions& actions);
 
     Canvas& canvas_;
     const PlotFrame& frame_;

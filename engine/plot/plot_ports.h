@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/plot/entry_windows.h"
+#include "engine/plot/figures.h"
 #include "engine/plot/plot_state.h"
 
 namespace kurvix {

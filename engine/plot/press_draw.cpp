@@ -1,49 +1,59 @@
 #include "engine/plot/plot.h"
 
 namespace kurvix {
+namespace {
 
-bool Plot::ZeroChecksPass(EntryWindow window, EntryWindowActions& actions) const {
+std::string_view TextOf(std::span<const std::string> texts, std::size_t row) {
+    return row < texts.size() ? std::string_view(texts[row]) : std::string_view();
+}
+
+}  // namespace
+
+bool Plot::ZeroChecksPass(EntryWindow window, std::span<const std::string> texts,
+                          EntryWindowActions& actions) {
     const auto fields = FieldsOf(window);
     for (std::size_t row = 0; row < fields.size(); ++row) {
-        if (!fields[row].guarded || PassesZeroCheck(fields_.Text(window, row))) continue;
+        if (!fields[row].guarded || PassesZeroCheck(TextOf(texts, row))) continue;
         actions.RefuseField(row);
         return false;
     }
     return true;
 }
 
-void Plot::PressDraw(EntryWindow window, EntryWindowActions& actions) {
+void Plot::PressDraw(EntryWindow window, std::span<const std::string> texts,
+                     EntryWindowActions& actions) {
+    const FigureRow& figure = FigureOf(window);
     // Each window keeps its own order of steps; a refusal ends the handler.
     switch (window) {
         case EntryWindow::Parabel:
             actions.BringUpInfo();
-            figureKind_ = fkParabola;
+            figureKind_ = figure.kind;
             DrawGrid();
-            DrawCurve(fkParabola, false);
+            DrawFreshCurve(figure, texts);
             break;
         case EntryWindow::FracParabel:
-            if (!ZeroChecksPass(window, actions)) return;
+            if (!ZeroChecksPass(window, texts, actions)) return;
             actions.BringUpInfo();
             DrawGrid();
-            figureKind_ = fkFracParabola;
-            DrawCurve(fkFracParabola, false);
+            figureKind_ = figure.kind;
+            DrawFreshCurve(figure, texts);
             break;
         case EntryWindow::Line:
-            figureKind_ = fkLine;
+            figureKind_ = figure.kind;
             DrawGrid();
-            DrawCurve(fkLine, false);
+            DrawFreshCurve(figure, texts);
             break;
         case EntryWindow::FracLine:
-            if (!ZeroChecksPass(window, actions)) return;
+            if (!ZeroChecksPass(window, texts, actions)) return;
             DrawGrid();
-            figureKind_ = fkFracLine;
-            DrawCurve(fkFracLine, false);
+            figureKind_ = figure.kind;
+            DrawFreshCurve(figure, texts);
             break;
         case EntryWindow::Ellipse:
-            if (!ZeroChecksPass(window, actions)) return;
+            if (!ZeroChecksPass(window, texts, actions)) return;
             DrawGrid();
-            DrawEllipse();
-            figureKind_ = fkEllipse;
+            DrawEllipseOf(TextOf(texts, 0), TextOf(texts, 1));
+            figureKind_ = figure.kind;
             break;
     }
 }

@@ -15,8 +15,14 @@ root=${KURVIX_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
   exit 1
 binary="$root/build/app/kurvix"
 [[ -x "$binary" ]] || { echo "no program at $binary: build first (scripts/test.sh does)"; exit 1; }
-declare -A packages=([openbox]=openbox [xfwm4]=xfwm4 [metacity]=metacity [mutter]=mutter
-                     [kwin_x11]="kwin-x11 kwin-style-breeze")
+# The managers and their packages, from the desktop's own table (tests/e2e/xdesktop.py).
+declare -A packages=()
+managers=()
+while read -r manager names; do
+  managers+=("$manager")
+  packages[$manager]=$names
+done < <(/usr/bin/python3 "$root/tests/e2e/xdesktop.py")
+[[ ${#managers[@]} -gt 0 ]] || { echo "FAILED: no window manager in tests/e2e/xdesktop.py"; exit 1; }
 passed=0
 failed=0
 run() {
@@ -24,7 +30,7 @@ run() {
   if /usr/bin/python3 "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 }
 shots=$(mktemp -d)
-for manager in openbox xfwm4 metacity mutter kwin_x11; do
+for manager in "${managers[@]}"; do
   # shellcheck disable=SC2086 # a list of package names
   if ! "$root/scripts/install-deps.sh" packages ${packages[$manager]}; then
     echo "FAILED: $manager cannot be installed (${packages[$manager]}): its runs fail"

@@ -34,6 +34,17 @@ WINDOW_MANAGERS = {
                  "kwin_x11", "--replace"],
 }
 
+# The Debian packages each of them comes in; scripts/checks/51-window-managers.sh installs them
+# and runs the desktop tests under each manager of the table, in its order.
+WINDOW_MANAGER_PACKAGES = {
+    "openbox": ["openbox"],
+    "xfwm4": ["xfwm4"],
+    "metacity": ["metacity"],
+    "mutter": ["mutter"],
+    "kwin_x11": ["kwin-x11", "kwin-style-breeze"],
+}
+assert WINDOW_MANAGER_PACKAGES.keys() == WINDOW_MANAGERS.keys()
+
 
 def _end_with_parent():
     """Runs in each child before it starts: the kernel ends it when this script ends, even
@@ -539,3 +550,9 @@ class TopLevelTrace:
                f"{what}'s outer window was shown at {shown}, its client area is {client} "
                "(a jump)")
         return shown[-1]
+
+
+if __name__ == "__main__":
+    # "NAME PACKAGE..." a line, for the check step that runs every manager.
+    for name, packages in WINDOW_MANAGER_PACKAGES.items():
+        print(name, *packages)

@@ -2,6 +2,7 @@
 // messages of bad usage, and the help and the man page naming every option.
 
 #include "scene/render_options.h"
+#include "scene/render_help.h"
 
 #include <gtest/gtest.h>
 

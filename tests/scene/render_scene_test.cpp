@@ -115,9 +115,9 @@ TEST(SceneResult, ReadsEachFieldAsTheWindowDrawsIt) {
     options.window = EntryWindow::Ellipse;
     options.fields = {"2.5", "-2"};
     RenderScene ellipse(options, [](std::string_view) {});
-    EXPECT_TRUE(ellipse.Run().fields[0].value == 2)
-        << "the whole number the semi-axis is drawn with";
-    EXPECT_TRUE(ellipse.Result().fields[1].value == -2);
+    const SceneResult& axes = ellipse.Run();
+    EXPECT_TRUE(axes.fields[0].value == 2) << "the whole number the semi-axis is drawn with";
+    EXPECT_TRUE(axes.fields[1].value == -2);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "engine/plot/entry_windows.h"
+#include "engine/plot/figures.h"
 #include "tests/soak/memory_use.h"
 #include "tests/soak/soak_random.h"
 #include "tests/soak/soak_text.h"

@@ -13,6 +13,7 @@
 
 #include "scene/render_scene.h"
 #include "tests/support/png_pixels.h"
+#include "tools/output_file.h"
 
 namespace kurvix {
 namespace {
@@ -33,7 +34,11 @@ Decoded WriteAndRead(const RasterCanvas& canvas, const PngEncoding& encoding = {
     OutputFile file;
     std::string error;
     EXPECT_TRUE(file.Open(path, error)) << error;
-    WritePng(canvas, file, encoding);
+    std::string bytes;
+    if (const int failure = EncodePng(canvas, bytes, encoding))
+        file.Fail(failure);
+    else
+        file.Write(bytes);
     EXPECT_TRUE(file.Commit(error)) << error;
     Decoded decoded = test::ReadPngPixels(path);
     std::remove(path.c_str());

@@ -1,11 +1,13 @@
-// "Draw" of an entry window hands the window to the draw target it was given, and to nothing
-// else: the entry windows work without the main window.
+// "Draw" of an entry window hands the window and its texts to the draw target it was given, and
+// to nothing else: the entry windows work without the main window.
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "tests/support/events.h"
@@ -21,14 +23,16 @@ namespace {
 
 struct Press {
     EntryWindow window;
+    std::vector<std::string> texts;
     const EntryWindowActions* actions;
     bool operator==(const Press&) const = default;
 };
 
 class RecordingTarget final : public DrawTarget {
   public:
-    void PressDraw(EntryWindow window, EntryWindowActions& actions) override {
-        presses.push_back({window, &actions});
+    void PressDraw(EntryWindow window, std::span<const std::string> texts,
+                   EntryWindowActions& actions) override {
+        presses.push_back({window, {texts.begin(), texts.end()}, &actions});
     }
     std::vector<Press> presses;
 };
@@ -38,7 +42,7 @@ struct TargetCase {
     std::function<std::unique_ptr<TEntryForm>()> make;
 };
 
-TEST(DrawTargetTest, DrawHandsItsOwnWindowToTheTargetAndToNothingWithoutOne) {
+TEST(DrawTargetTest, DrawHandsItsOwnWindowAndTextsToTheTargetAndToNothingWithoutOne) {
     const TargetCase cases[] = {
         {EntryWindow::Parabel, [] { return std::make_unique<TParabelForm>(); }},
         {EntryWindow::FracParabel, [] { return std::make_unique<TFParabelForm>(); }},
@@ -53,6 +57,7 @@ TEST(DrawTargetTest, DrawHandsItsOwnWindowToTheTargetAndToNothingWithoutOne) {
         auto* draw = form->findChild<QWidget*>(QStringLiteral("Button1"));
         ASSERT_NE(draw, nullptr);
 
+        form->Field(FieldsOf(c.window).size() - 1)->setText(QStringLiteral("17"));
         RecordingTarget target;
         TEntryForm::SetDrawTarget(&target);
         QTest::mouseClick(draw, Qt::LeftButton);
@@ -60,7 +65,11 @@ TEST(DrawTargetTest, DrawHandsItsOwnWindowToTheTargetAndToNothingWithoutOne) {
         QTest::mouseClick(draw, Qt::LeftButton);
         test::FlushEvents();
 
-        EXPECT_EQ(target.presses, (std::vector<Press>{{c.window, form.get()}}));
+        // The texts as typed, in reading order: the last field's text is its own.
+        std::vector<std::string> texts;
+        for (const EntryField& field : FieldsOf(c.window)) texts.emplace_back(field.initialText);
+        texts.back() = "17";
+        EXPECT_EQ(target.presses, (std::vector<Press>{{c.window, texts, form.get()}}));
     }
 }
 

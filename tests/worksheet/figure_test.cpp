@@ -55,7 +55,7 @@ TEST_P(WorksheetCaption, ShowsTheEquationAsTypedAndDrawsItsValues) {
     const WorksheetFigure figure = MakeWorksheetFigure(k.window, Drawn(k.window, k.texts));
     EXPECT_EQ(Written(figure.caption), k.caption);
     if (k.window == EntryWindow::Ellipse) {
-        EXPECT_TRUE(figure.ellipse);
+        EXPECT_EQ(figure.drawing, FigureDrawing::Ellipse);
         EXPECT_EQ(figure.rx, k.a);
         EXPECT_EQ(figure.ry, k.b);
         return;

@@ -26,7 +26,7 @@ WorksheetFigure Line(double slope, double c) {
 
 WorksheetFigure Ellipse(double rx, double ry) {
     WorksheetFigure f;
-    f.ellipse = true;
+    f.drawing = FigureDrawing::Ellipse;
     f.rx = rx, f.ry = ry;
     return f;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows/form/client_origin.h"
 #include "windows/form/guarded.h"
 #include "windows/form/paint_surface.h"
 #include "windows/form/window_role.h"
@@ -327,7 +328,6 @@ QMargins TForm::FrameMargins() {
 }
 
 QRect TForm::OuterRect() {
-    if (OnScreenOnce()) return geometry().marginsAdded(FrameMargins());
     return geometry().marginsAdded(FrameMargins());
 }
 
@@ -368,14 +368,9 @@ void TForm::MoveOuterTo(QPoint outer) {
         return;
     }
     const QMargins frame = FrameMargins();
-    MoveClientTo(outer + QPoint(frame.left(), frame.top()));
+    kurvix::MoveClientTo(*this, outer + QPoint(frame.left(), frame.top()));
     SyncHiddenNativeGeometry();
     if (leftAt_ && !isVisible()) leftAt_ = outer;
-}
-
-void TForm::MoveClientTo(QPoint client) {
-    // move() places the client area at its argument plus the frame offset the widget knows.
-    move(client - (geometry().topLeft() - pos()));
 }
 
 void TForm::SyncHiddenNativeGeometry() {
@@ -409,7 +404,7 @@ void TForm::CentreByFinalFrame() {
     if (!frame) return;
     const QPoint client = CentredCorner(screen->geometry(), size().grownBy(*frame)) +
                           QPoint(frame->left(), frame->top());
-    if (client != geometry().topLeft()) MoveClientTo(client);
+    if (client != geometry().topLeft()) kurvix::MoveClientTo(*this, client);
 }
 
 void TForm::HoldOuterPlace(QPoint outer) {
@@ -417,7 +412,7 @@ void TForm::HoldOuterPlace(QPoint outer) {
     const std::optional<QMargins> frame = kurvix::FinalFrame(*this);
     if (!frame) return;
     const QPoint client = outer + QPoint(frame->left(), frame->top());
-    if (client != geometry().topLeft()) MoveClientTo(client);
+    if (client != geometry().topLeft()) kurvix::MoveClientTo(*this, client);
 }
 
 void TForm::ComeBackWhereLeft() {
@@ -426,7 +421,7 @@ void TForm::ComeBackWhereLeft() {
     // The manager may still be letting the window go, and would put it somewhere of its own.
     kurvix::WaitUntilWithdrawn(*this);
     const QPoint client = *leftAt_ + QPoint(leftFrame_.left(), leftFrame_.top());
-    if (client != geometry().topLeft()) MoveClientTo(client);
+    if (client != geometry().topLeft()) kurvix::MoveClientTo(*this, client);
     GiveNativePlaceByClientArea();
     // Where the window system has it may differ from where Qt has it.
     kurvix::PlaceWithdrawn(*this, *leftAt_, leftFrame_);

@@ -124,8 +124,6 @@ class TForm : public QWidget, public TModalResultWindow, public kurvix::StackedW
     // Before the first showing: the native window is made and the manager asked for its frame.
     void KnowFirstFrame();
     void MoveOuterTo(QPoint outer);
-    // Puts the client area's corner at `client` on the screen, whatever frame offset Qt has.
-    void MoveClientTo(QPoint client);
     // A hidden window's native window takes the widget's size and place at once: a late
     // notice from the window system would otherwise bring back an older geometry.
     void SyncHiddenNativeGeometry();

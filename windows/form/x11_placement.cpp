@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "windows/form/client_origin.h"
 #include "windows/form/x11_frame_extents.h"
 
 namespace kurvix {
@@ -40,10 +41,17 @@ QMargins ToolkitFrame(const QWidget& window) {
             outer.bottom() - inner.bottom()};
 }
 
-// Puts the client area's corner at `client` on the screen, whatever frame offset Qt has: move()
-// places it at its argument plus the frame offset the widget knows.
-void MoveClientTo(QWidget& window, QPoint client) {
-    window.move(client - (window.geometry().topLeft() - window.pos()));
+// At a fractional device pixel ratio the toolkit and the X server round on their own: a place
+// may differ by this many pixels, a size by this many on each side.
+int RoundingSlack(const QWidget& window) {
+    return window.devicePixelRatioF() == 1.0 ? 0 : 1;
+}
+
+// Whether the X server has the client area of `window` where the toolkit has it.
+bool AtToolkitPlace(const QWidget& window, QPoint serverOrigin) {
+    const int slack = RoundingSlack(window);
+    const QPoint offset = serverOrigin - window.geometry().topLeft();
+    return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
 }
 
 void TakeUnreportedPlace(QWidget& window) {
@@ -88,10 +96,7 @@ bool PlaceSettled(QWidget& window) {
     const std::optional<QPoint> origin = ServerClientOrigin(&window);
     if (!origin) return true;
     if (!ServerViewable(&window).value_or(true)) return false;
-    // At a fractional device pixel ratio the two roundings may differ by a pixel.
-    const int slack = window.devicePixelRatioF() == 1.0 ? 0 : 1;
-    const QPoint offset = *origin - window.geometry().topLeft();
-    return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+    return AtToolkitPlace(window, *origin);
 }
 
 void WaitUntilPlaced(QWidget& window) {
@@ -101,11 +106,7 @@ void WaitUntilPlaced(QWidget& window) {
     // Where the X server has the client area is where the toolkit has it.
     const auto there = [&window] {
         const std::optional<QPoint> origin = ServerClientOrigin(&window);
-        if (!origin) return false;
-        // At a fractional device pixel ratio the two roundings may differ by a pixel.
-        const int slack = window.devicePixelRatioF() == 1.0 ? 0 : 1;
-        const QPoint offset = *origin - window.geometry().topLeft();
-        return std::abs(offset.x()) <= slack && std::abs(offset.y()) <= slack;
+        return origin && AtToolkitPlace(window, *origin);
     };
     const auto exposed = [&window] {
         const QWindow* native = window.windowHandle();
@@ -119,8 +120,8 @@ void WaitUntilPlaced(QWidget& window) {
     // Under load it may also announce the frame before it has put the window into it.
     const auto held = [&window](const QMargins& frame) {
         const std::optional<QSize> outer = ServerOuterSize(&window);
-        // At a fractional device pixel ratio each side is rounded on its own.
-        const int slack = window.devicePixelRatioF() == 1.0 ? 0 : 2;
+        // Each side of the frame is rounded on its own.
+        const int slack = 2 * RoundingSlack(window);
         return !outer ||
                (outer->width() + slack >= window.width() + frame.left() + frame.right() &&
                 outer->height() + slack >= window.height() + frame.top() + frame.bottom());

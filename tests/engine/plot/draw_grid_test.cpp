@@ -25,7 +25,6 @@ TEST_F(GridTest, Frame393By353DrawsFillAxesThenGridPairsOutwards) {
         "LineTo 392 16",   "MoveTo 0 336",         "LineTo 392 336", "Pen clBlack",
     };
     EXPECT_EQ(canvas.Calls(), expected);
-    EXPECT_EQ(plot.LastPlotRect(), (Rect{1, 1, 392, 352}));
 }
 
 // Pairs of vertical lines for a frame width: the first pair is drawn even when it falls outside.

@@ -22,10 +22,9 @@ class FakeWindows : public PlotFrame,
                     public EntryWindowActions {
   public:
     FakeWindows() {
-        for (auto window : {EntryWindow::Parabel, EntryWindow::FracParabel, EntryWindow::Line,
-                            EntryWindow::FracLine, EntryWindow::Ellipse}) {
-            for (const EntryField& field : FieldsOf(window))
-                texts[{window, std::string(field.name)}] = std::string(field.initialText);
+        for (const FigureRow& figure : kFigures) {
+            for (const EntryField& field : figure.fields)
+                texts[{figure.window, std::string(field.name)}] = std::string(field.initialText);
         }
     }
 
@@ -35,15 +34,22 @@ class FakeWindows : public PlotFrame,
         EXPECT_LT(field, fields.size()) << "no field in row " << field;
         if (field >= fields.size()) return {};
         reads.emplace_back(fields[field].name);
-        lastRead = window;
         return texts.at({window, std::string(fields[field].name)});
     }
     void Add(std::string_view line) override { info.emplace_back(line); }
-    // A field is checked before it is refused: its window is the one read last.
+    // The refused field is one of the window that pressed "Draw".
     void RefuseField(std::size_t field) override {
-        refused.emplace_back(FieldsOf(lastRead)[field].name);
+        refused.emplace_back(FieldsOf(pressed)[field].name);
     }
     void BringUpInfo() override { events.push_back("info@" + std::to_string(canvasCalls())); }
+
+    // The texts of `window` in reading order, as it hands them to "Draw".
+    std::vector<std::string> TextsOf(EntryWindow window) const {
+        std::vector<std::string> result;
+        for (const EntryField& field : FieldsOf(window))
+            result.push_back(texts.at({window, std::string(field.name)}));
+        return result;
+    }
 
     // Fills the fields of `window` in reading order.
     void Type(EntryWindow window, std::vector<std::string> values) {
@@ -57,7 +63,7 @@ class FakeWindows : public PlotFrame,
     FrameBounds frame{0, 0, 393, 353};
     std::map<std::pair<EntryWindow, std::string>, std::string> texts;
     mutable std::vector<std::string> reads;
-    mutable EntryWindow lastRead = EntryWindow::Parabel;
+    EntryWindow pressed = EntryWindow::Parabel;
     std::vector<std::string> info;
     std::vector<std::string> refused;
     std::vector<std::string> events;
@@ -93,7 +99,8 @@ class PlotTest : public ::testing::Test {
     // "Draw" in `window` with the given texts, in reading order.
     void Draw(EntryWindow window, std::vector<std::string> values) {
         windows.Type(window, std::move(values));
-        plot.PressDraw(window, windows);
+        windows.pressed = window;
+        plot.PressDraw(window, windows.TextsOf(window), windows);
     }
 
     void Repaint() {

@@ -73,6 +73,29 @@ TEST_F(PlotTest, FigureKindIsSetBeforeACurveFailsButAfterAnEllipse) {
     EXPECT_EQ(plot.Figure(), fkFracParabola);
 }
 
+// "Draw" is handed its window's texts: a fresh draw of any figure reads none through the port,
+// and what it draws comes from the texts handed, whatever the port would say.
+TEST_F(PlotTest, FreshDrawUsesTheTextsItIsHandedAndReadsNoField) {
+    for (const FigureRow& figure : kFigures) {
+        windows.reads.clear();
+        canvas.Clear();
+        std::vector<std::string> handed;
+        for (const EntryField& field : figure.fields) {
+            handed.push_back("2");
+            windows.texts[{figure.window, std::string(field.name)}] = "0";
+        }
+        windows.pressed = figure.window;
+        plot.PressDraw(figure.window, handed, windows);
+        EXPECT_TRUE(windows.reads.empty()) << figure.name;
+        EXPECT_TRUE(windows.refused.empty()) << figure.name;
+        EXPECT_EQ(plot.Figure(), figure.kind) << figure.name;
+        EXPECT_GT(canvas.Calls().size(), 40u) << figure.name << ": the figure after the grid";
+    }
+    // The repaint of the ellipse reads its fields afresh, which now say 0.
+    Repaint();
+    EXPECT_EQ(windows.reads, (std::vector<std::string>{"Edit1", "Edit2"}));
+}
+
 TEST_F(PlotTest, RepaintBeforeAnyFigureShowsOnlyTheGrid) {
     Repaint();
     EXPECT_EQ(canvas.Calls().size(), 40u);

@@ -1,4 +1,9 @@
-#include "tools/worksheet_handover.h"
+// The POSIX form of the hand-over: the worksheet program replaces this one (execv), or runs as a
+// child that reads the rest of the batch from a pipe (posix_spawn).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,15 +14,9 @@
 #include "tools/batch_run.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
-
-#ifndef _WIN32
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tools/worksheet_handover.h"
 
 extern char** environ;
-#endif
 
 namespace kurvix {
 namespace {
@@ -27,7 +26,6 @@ void Complain(const std::string& message) {
     std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
 }
 
-#ifndef _WIN32
 // The worksheet program's exit status; one that a signal ended is reported, with the signal.
 int ExitStatusOf(int wait, long line, const std::string& program) {
     if (WIFEXITED(wait)) return WEXITSTATUS(wait);
@@ -54,22 +52,15 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     }
     return true;
 }
-#endif
-
-}  // namespace
-
-namespace {
 
 // The folder this program runs from, with its slash; empty where that cannot be told.
 std::string OwnFolder() {
-#ifndef _WIN32
     std::string self(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
     if (length > 0) {
         self.resize(std::size_t(length));
         return self.substr(0, self.rfind('/') + 1);
     }
-#endif
     return {};
 }
 
@@ -90,15 +81,12 @@ std::string WorksheetProgram() {
     const std::string folder = OwnFolder();
     if (folder.empty()) return KURVIX_WORKSHEET_INSTALLED;
     const std::string beside = folder + "kurvix-worksheet";
-#ifndef _WIN32
     // One there is the one meant, even when it cannot be run: the message names it.
     if (access(beside.c_str(), F_OK) == 0) return beside;
-#endif
     return folder + KURVIX_WORKSHEET_FROM_BIN;
 }
 
 int RunWorksheetInstead(char** argv) {
-#ifndef _WIN32
     const std::string program = WorksheetProgram();
     std::fflush(stdout);
     std::fflush(stderr);
@@ -108,15 +96,10 @@ int RunWorksheetInstead(char** argv) {
         if (OutputFile::ClosedAtStart(fd)) close(fd);
     execv(program.c_str(), argv);
     Complain(CannotRun(program, errno));
-#else
-    (void)argv;
-    Complain("worksheets are not drawn on this system");
-#endif
     return kRenderWriteFailed;
 }
 
 int HandOverBatch(long line, const std::string& text, std::FILE* in, int jobs) {
-#ifndef _WIN32
     const std::string program = WorksheetProgram();
     int channel[2];
     const auto refuse = [&](int error) {
@@ -194,11 +177,6 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in, int jobs) {
         return std::max(status, kRenderBadUsage);
     }
     return status;
-#else
-    (void)text, (void)in, (void)jobs;
-    Complain("line " + std::to_string(line) + ": worksheets are not drawn on this system");
-    return -1;
-#endif
 }
 
 }  // namespace kurvix
