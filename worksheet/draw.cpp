@@ -1,18 +1,20 @@
 #include "worksheet/draw.h"
 
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
+#include <cairo-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
-#include <mutex>
 #include <numbers>
 #include <string>
 #include <utility>
 
+#include "worksheet/font_face.h"
 #include "worksheet/markup_text.h"
 
 namespace kurvix {
@@ -39,40 +41,12 @@ constexpr double kLeaderWidth = 0.4;
 constexpr double kExerciseNumberSize = 14;
 constexpr double kSampleLength = 24, kSampleGap = 8;  // a figure's line before its caption
 
-// One face for every text, set at one size and scaled: each further family or size is a font
-// that fontconfig sorts and loads anew, which took a few milliseconds each, a third of a
-// worksheet's run for the six of them.
-constexpr const char* kFont = "DejaVu Serif";
-constexpr double kSetSize = 10;
-constexpr const char* kNumberFont = kFont;   // the axis and root numbers
-constexpr const char* kFormulaFont = kFont;  // the caption and the axis names
+// Italics are the upright face slanted, the top of a letter a fifth of its height to the right:
+// one face for every text, and DejaVu's own italic is not needed.
+constexpr double kSlant = 0.2;
 
 // The first text of the drawings of this thread that the fonts had no glyphs for.
 thread_local std::string g_undrawn;
-
-// Whether every character of `layout` but blanks has a glyph that puts ink on the page: none
-// may be missing from the fonts, and a damaged font file may give one that draws nothing.
-bool Inked(PangoLayout* layout) {
-    if (pango_layout_get_unknown_glyphs_count(layout) > 0) return false;
-    const char* const text = pango_layout_get_text(layout);
-    PangoLayoutIter* const iter = pango_layout_get_iter(layout);
-    bool inked = true;
-    do {
-        const PangoLayoutRun* const run = pango_layout_iter_get_run_readonly(iter);
-        if (!run) continue;
-        const PangoGlyphString* const glyphs = run->glyphs;
-        for (int i = 0; i < glyphs->num_glyphs && inked; ++i) {
-            const gunichar c = g_utf8_get_char(text + run->item->offset + glyphs->log_clusters[i]);
-            if (g_unichar_isspace(c) || g_unichar_iszerowidth(c)) continue;
-            PangoRectangle ink;
-            pango_font_get_glyph_extents(run->item->analysis.font, glyphs->glyphs[i].glyph, &ink,
-                                         nullptr);
-            inked = ink.width > 0 && ink.height > 0;
-        }
-    } while (inked && pango_layout_iter_next_run(iter));
-    pango_layout_iter_free(iter);
-    return inked;
-}
 
 struct Rgb {
     double r, g, b;
@@ -85,104 +59,157 @@ void SetColour(cairo_t* cr, Rgb c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
-// The only fonts a worksheet is set in, named by their files, in a font configuration of its
-// own: whatever else a machine has installed, or configured, never takes part, so that one
-// command gives the same pictures on every machine with these files. Italics are the regular
-// face slanted, as fontconfig slants a face that has no italic.
-constexpr const char* kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
-};
-constexpr const char* kFontRules = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <match target="font">
-    <test name="slant"><const>roman</const></test>
-    <test target="pattern" name="slant" compare="not_eq"><const>roman</const></test>
-    <edit name="matrix" mode="assign">
-      <times><name>matrix</name>
-        <matrix><double>1</double><double>0.2</double><double>0</double><double>1</double></matrix>
-      </times>
-    </edit>
-    <edit name="slant" mode="assign"><const>oblique</const></edit>
-  </match>
-</fontconfig>
-)";
-
-struct WorksheetFonts {
-    PangoFontMap* map = nullptr;
-    std::string missing;  // the first font file that could not be read
-
-    WorksheetFonts() = default;
-    WorksheetFonts(WorksheetFonts&& other) noexcept
-        : map(std::exchange(other.map, nullptr)), missing(std::move(other.missing)) {}
-    WorksheetFonts(const WorksheetFonts&) = delete;
-    WorksheetFonts& operator=(const WorksheetFonts&) = delete;
-    ~WorksheetFonts() {
-        if (map) g_object_unref(map);
-    }
-};
-
-// One font map a thread: Pango's font maps are not shared between threads.
-const WorksheetFonts& Fonts() {
-    thread_local const WorksheetFonts fonts = [] {
-        WorksheetFonts made;
-        FcConfig* config = FcConfigCreate();
-        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontRules),
-                                       FcFalse);
-        for (const char* file : kFontFiles)
-            if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file)) &&
-                made.missing.empty())
-                made.missing = file;
-        // Also the configuration Cairo consults when it opens a face: otherwise fontconfig
-        // would read the machine's own, every file of it, for nothing (a third of a run).
-        static std::once_flag current;
-        std::call_once(current, [config] { FcConfigSetCurrent(config); });
-        made.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(made.map), config);
-        FcConfigDestroy(config);
-        return made;
-    }();
-    return fonts;
+// The character that starts at `text[at]`, UTF-8 decoded; the text is valid UTF-8 throughout.
+char32_t CharacterAt(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return char32_t(std::uint8_t(text[i])); };
+    const char32_t lead = byte(at);
+    if (lead < 0x80) return lead;
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t c = lead & (0x3F >> more);
+    for (int i = 1; i <= more && at + std::size_t(i) < text.size(); ++i)
+        c = (c << 6) | (byte(at + std::size_t(i)) & 0x3F);
+    return c;
 }
 
-// Text set the same way on every surface: no hinting of shapes or metrics, so that a PNG, an
-// SVG and a PDF of one figure have one layout, and 1 point of font size is one unit of the page.
+// Blanks and the characters that are meant to draw nothing.
+bool Blank(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0xA0 || (c >= 0x2000 && c <= 0x200F) || c == 0x202F ||
+           c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+}
+
+// Set the same way on every surface: unhinted outlines and metrics, so that 1 point of font size
+// is one unit of the page in a PNG, an SVG and a PDF alike; grey edges, whatever the surface
+// would prefer.
+const cairo_font_options_t* FontOptions() {
+    static cairo_font_options_t* const options = [] {
+        cairo_font_options_t* made = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(made, CAIRO_ANTIALIAS_GRAY);
+        return made;
+    }();
+    return options;
+}
+
+// A text shaped by HarfBuzz (kerning and ligatures as the font has them) and placed in points,
+// its origin at the start of its baseline, ready for Cairo.
 class TextSetter {
   public:
-    TextSetter() : context_(pango_font_map_create_context(Fonts().map), g_object_unref) {
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(context_.get(), options);
-        cairo_font_options_destroy(options);
-        pango_cairo_context_set_resolution(context_.get(), 72);
-    }
-
-    void FollowTransform(cairo_t* cr) { pango_cairo_update_context(cr, context_.get()); }
-
-    // A text set at kSetSize, to be drawn `scale` times as large.
-    struct Text {
-        std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout;
-        double scale;
+    // One piece of the text in one face and slant, with its glyphs and which characters each
+    // group of glyphs stands for, so that a PDF reader gets the characters back.
+    struct Run {
+        std::string text;
+        bool italic = false;
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
     };
 
-    Text Make(const std::string& markup, const char* family, double size, bool italic = false,
-              bool bold = false) {
-        Text text{{pango_layout_new(context_.get()), g_object_unref}, size / kSetSize};
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, family);
-        if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-        pango_font_description_set_size(font, int(std::lround(kSetSize * PANGO_SCALE)));
-        pango_layout_set_font_description(text.layout.get(), font);
-        pango_font_description_free(font);
-        const std::string set = italic ? "<i>" + markup + "</i>" : markup;
-        pango_layout_set_markup(text.layout.get(), set.c_str(), -1);
+    struct Text {
+        const WorksheetFace* face = nullptr;
+        double size = 0;
+        std::vector<Run> runs;
+        std::string plain;  // the characters, without markup
+        double width = 0;
+        bool inked = true;  // every character but blanks has a glyph with ink
+    };
+
+    // `markup` is running text with <i>…</i> for italics and XML's escapes.
+    Text Make(const std::string& markup, double size, bool italic = false, bool bold = false) {
+        Text text;
+        text.face = &WorksheetFontFace(bold);
+        text.size = size;
+        for (auto& [piece, slanted] : Pieces(markup)) {
+            text.plain += piece;
+            Run run{std::move(piece), italic || slanted, {}, {}};
+            if (!Shape(text, run)) text.inked = false;
+            text.runs.push_back(std::move(run));
+        }
         return text;
     }
 
   private:
-    std::unique_ptr<PangoContext, decltype(&g_object_unref)> context_;
+    // The markup's pieces of running text, each with whether it is in italics.
+    static std::vector<std::pair<std::string, bool>> Pieces(const std::string& markup) {
+        std::vector<std::pair<std::string, bool>> pieces(1, {"", false});
+        const auto take = [&](bool italic) {
+            if (pieces.back().first.empty())
+                pieces.back().second = italic;
+            else
+                pieces.push_back({"", italic});
+        };
+        for (std::size_t i = 0; i < markup.size();) {
+            static constexpr std::pair<std::string_view, std::string_view> kEscapes[] = {
+                {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}};
+            const std::string_view rest = std::string_view(markup).substr(i);
+            if (rest.starts_with("<i>") || rest.starts_with("</i>")) {
+                take(rest[1] == 'i');
+                i += rest[1] == 'i' ? 3 : 4;
+                continue;
+            }
+            bool escaped = false;
+            for (const auto& [code, character] : kEscapes)
+                if (rest.starts_with(code)) {
+                    pieces.back().first += character;
+                    i += code.size();
+                    escaped = true;
+                    break;
+                }
+            if (!escaped) pieces.back().first += markup[i++];
+        }
+        if (pieces.back().first.empty()) pieces.pop_back();
+        return pieces;
+    }
+
+    // Shapes `run` onward from the text's width so far; whether each of its characters but
+    // blanks got a glyph with ink.
+    bool Shape(Text& text, Run& run) {
+        const WorksheetFace& face = *text.face;
+        if (!face.shaper) return run.text.empty();
+        if (!buffer_) buffer_.reset(hb_buffer_create());
+        hb_buffer_t* const buffer = buffer_.get();
+        hb_buffer_reset(buffer);
+        hb_buffer_add_utf8(buffer, run.text.data(), int(run.text.size()), 0, int(run.text.size()));
+        // Not the machine's language: the same glyphs wherever the program runs.
+        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+        hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(face.shaper, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* const info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* const at = hb_buffer_get_glyph_positions(buffer, &count);
+        const double scale = text.size / face.unitsPerEm;
+        bool inked = true;
+        for (unsigned i = 0; i < count; ++i) {
+            const std::size_t cluster = info[i].cluster;
+            run.glyphs.push_back(
+                {info[i].codepoint, text.width + at[i].x_offset * scale, -at[i].y_offset * scale});
+            text.width += at[i].x_advance * scale;
+            // The glyphs of one cluster follow each other (the text runs left to right).
+            if (i == 0 || info[i - 1].cluster != cluster) {
+                std::size_t end = run.text.size();
+                for (unsigned j = i + 1; j < count; ++j)
+                    if (info[j].cluster != cluster) {
+                        end = info[j].cluster;
+                        break;
+                    }
+                run.clusters.push_back({int(end - cluster), 0});
+            }
+            ++run.clusters.back().num_glyphs;
+            if (!inked || Blank(CharacterAt(run.text, cluster))) continue;
+            // No glyph (0 is the font's box for what it lacks), or one that draws nothing, as
+            // a damaged file's.
+            hb_glyph_extents_t ink{};
+            inked = info[i].codepoint != 0 &&
+                    hb_font_get_glyph_extents(face.shaper, info[i].codepoint, &ink) &&
+                    ink.width != 0 && ink.height != 0;
+        }
+        return inked;
+    }
+
+    struct BufferFree {
+        void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+    };
+    std::unique_ptr<hb_buffer_t, BufferFree> buffer_;
 };
 
 // A box on the page, y downwards.
@@ -201,40 +228,47 @@ struct Extent {
     double width, height, baseline;  // logical box; baseline from its top
 };
 
+// The logical box: the text's advance wide, the face's ascender to its descender high.
 Extent Measure(const TextSetter::Text& text) {
-    PangoRectangle logical;
-    pango_layout_get_extents(text.layout.get(), nullptr, &logical);
-    const double scale = text.scale / PANGO_SCALE;
-    return {logical.width * scale, logical.height * scale,
-            pango_layout_get_baseline(text.layout.get()) * scale};
+    const WorksheetFace& face = *text.face;
+    const double scale = text.size / face.unitsPerEm;
+    return {text.width, (face.ascender - face.descender) * scale, face.ascender * scale};
 }
 
 class Painter {
   public:
-    Painter(cairo_t* cr, std::vector<PlacedText>* texts) : cr_(cr), texts_(texts) {
-        if (cr_) setter_.FollowTransform(cr_);
-    }
+    Painter(cairo_t* cr, std::vector<PlacedText>* texts) : cr_(cr), texts_(texts) {}
 
     TextSetter& Setter() { return setter_; }
 
     // Draws `text` with its logical box's top left at (x, y).
     void Show(const TextSetter::Text& text, double x, double y, double size, bool italic = false) {
-        cairo_save(cr_);
-        cairo_translate(cr_, x, y);
-        cairo_scale(cr_, text.scale, text.scale);
-        cairo_move_to(cr_, 0, 0);
-        pango_cairo_show_layout(cr_, text.layout.get());
-        cairo_restore(cr_);
-        if (g_undrawn.empty() && !Inked(text.layout.get()))
-            g_undrawn = pango_layout_get_text(text.layout.get());
-        if (texts_)
-            texts_->push_back({pango_layout_get_text(text.layout.get()), x,
-                               y + Measure(text).baseline, size, italic});
+        const Extent e = Measure(text);
+        if (text.face->cairo) {
+            cairo_save(cr_);
+            cairo_translate(cr_, x, y + e.baseline);
+            cairo_set_font_face(cr_, text.face->cairo);
+            cairo_set_font_options(cr_, FontOptions());
+            for (const TextSetter::Run& run : text.runs) {
+                // The slant leans the letters, not the baseline: x grows with the height above it.
+                cairo_matrix_t matrix;
+                cairo_matrix_init(&matrix, text.size, 0, run.italic ? -kSlant * text.size : 0,
+                                  text.size, 0, 0);
+                cairo_set_font_matrix(cr_, &matrix);
+                cairo_show_text_glyphs(cr_, run.text.data(), int(run.text.size()),
+                                       run.glyphs.data(), int(run.glyphs.size()),
+                                       run.clusters.data(), int(run.clusters.size()),
+                                       cairo_text_cluster_flags_t(0));
+            }
+            cairo_restore(cr_);
+        }
+        if (g_undrawn.empty() && !text.inked) g_undrawn = text.plain;
+        if (texts_) texts_->push_back({text.plain, x, y + e.baseline, size, italic});
     }
 
     // A number beside an axis, on white so that the grid does not run through it.
     void Number(const std::string& text, double x, double y, double anchorX, double anchorY) {
-        auto layout = setter_.Make(text, kNumberFont, kNumberSize);
+        auto layout = setter_.Make(text, kNumberSize);
         const Extent e = Measure(layout);
         const double left = x - anchorX * e.width, top = y - anchorY * e.height;
         cairo_set_source_rgb(cr_, 1, 1, 1);
@@ -256,7 +290,7 @@ class Painter {
         double width = 0;
         for (const FormulaPart& part : parts) {
             if (!part.IsFraction()) {
-                auto layout = setter_.Make(part.text, kFormulaFont, kCaptionSize);
+                auto layout = setter_.Make(part.text, kCaptionSize);
                 const Extent e = Measure(layout);
                 if (cr_) {
                     cairo_set_source_rgb(cr_, 0, 0, 0);
@@ -266,8 +300,8 @@ class Painter {
                 continue;
             }
             const double size = kCaptionSize * kFractionScale;
-            auto top = setter_.Make(part.numerator, kFormulaFont, size);
-            auto bottom = setter_.Make(part.denominator, kFormulaFont, size);
+            auto top = setter_.Make(part.numerator, size);
+            auto bottom = setter_.Make(part.denominator, size);
             const Extent n = Measure(top), d = Measure(bottom);
             const double pad = 0.15 * kCaptionSize;
             const double bar = std::max(n.width, d.width) + pad;
@@ -344,7 +378,7 @@ void Grid(cairo_t* cr, const WorksheetPage& page) {
 int NumberStep(Painter& painter, const WorksheetPage& page, Extent& widest) {
     const PlaneBox& p = page.plane;
     const int extreme = int(std::ceil(std::max({-p.left, p.right, -p.bottom, p.top})));
-    widest = Measure(painter.Setter().Make(NumberText(-extreme), kNumberFont, kNumberSize));
+    widest = Measure(painter.Setter().Make(NumberText(-extreme), kNumberSize));
     return LabelStep(page.unit, std::max(widest.width, 1.6 * widest.height), 0.6 * widest.height);
 }
 
@@ -392,12 +426,12 @@ void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     Arrowhead(cr, right, oy, 1, 0);
     Arrowhead(cr, ox, top, 0, -1);
 
-    auto x = painter.Setter().Make("x", kFormulaFont, kNameSize, true);
+    auto x = painter.Setter().Make("x", kNameSize, true);
     const Extent ex = Measure(x);
     const double xLeft = right - ex.width, xTop = oy - kArrowHalfWidth - 1 - ex.height;
     painter.Show(x, xLeft, xTop, kNameSize, true);
     painter.Reserve({xLeft, xTop, xLeft + ex.width, xTop + ex.height});
-    auto y = painter.Setter().Make("y", kFormulaFont, kNameSize, true);
+    auto y = painter.Setter().Make("y", kNameSize, true);
     const Extent ey = Measure(y);
     const double yLeft = ox + kArrowHalfWidth + 2.5, yTop = top - ey.baseline * 0.25;
     painter.Show(y, yLeft, yTop, kNameSize, true);
@@ -550,7 +584,7 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                                        ? "<i>" + EscapedXml(point.label.substr(0, name)) + "</i>" +
                                              EscapedXml(point.label.substr(name))
                                        : EscapedXml(point.label);
-        auto layout = painter.Setter().Make(markup, kNumberFont, kLabelSize);
+        auto layout = painter.Setter().Make(markup, kLabelSize);
         const Extent e = Measure(layout);
         const double w = e.width + 2 * kKnockout, h = e.height;
         // The place that crosses least, then the nearest, on a grid of 2 points around the
@@ -636,9 +670,22 @@ double CaptionLineWidth(Painter& painter, const WorksheetFigure& figure) {
 }  // namespace
 
 std::string CheckWorksheetFonts() {
-    const std::string& missing = Fonts().missing;
-    if (missing.empty()) return {};
-    return "the worksheet font " + missing + " cannot be read (Debian package fonts-dejavu-core)";
+    // The upright face is read now, as every worksheet needs it; the bold one, only for a
+    // sheet's numbers and title, is read when first set, here only opened.
+    const WorksheetFace& face = WorksheetFontFace(false);
+    std::string file = face.file, error = face.error;
+    if (error.empty()) {
+        const std::filesystem::path bold = WorksheetFontFile(true);
+        if (std::ifstream(bold, std::ios::binary).good()) return {};
+        file = std::string(reinterpret_cast<const char*>(bold.u8string().c_str()));
+        error = "cannot be read";
+    }
+#ifdef _WIN32
+    const char* const from = "it belongs in the fonts folder beside the program";
+#else
+    const char* const from = "Debian package fonts-dejavu-core";
+#endif
+    return "the worksheet font " + file + " " + error + " (" + from + ")";
 }
 
 std::string TakeUndrawnText() {
@@ -723,7 +770,7 @@ void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetExerci
 void DrawSheetText(cairo_t* cr, const std::string& text, double x, double baseline, double size,
                    bool bold, std::vector<PlacedText>* texts) {
     Painter painter(cr, texts);
-    auto layout = painter.Setter().Make(EscapedXml(text), kFormulaFont, size, false, bold);
+    auto layout = painter.Setter().Make(EscapedXml(text), size, false, bold);
     const Extent e = Measure(layout);
     cairo_set_source_rgb(cr, 0, 0, 0);
     painter.Show(layout, x, baseline - e.baseline, size);
@@ -731,7 +778,7 @@ void DrawSheetText(cairo_t* cr, const std::string& text, double x, double baseli
 
 double SheetTextWidth(const std::string& text, double size, bool bold) {
     TextSetter setter;
-    return Measure(setter.Make(EscapedXml(text), kFormulaFont, size, false, bold)).width;
+    return Measure(setter.Make(EscapedXml(text), size, false, bold)).width;
 }
 
 }  // namespace kurvix

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "scene/render_options.h"
-#include "worksheet/page.h"
 #include "tests/support/png_pixels.h"
+#include "worksheet/page.h"
 
 namespace kurvix {
 namespace {
@@ -614,22 +614,29 @@ TEST_F(Worksheet, TheSameBytesWhateverFontsTheMachineHasConfigured) {
     EXPECT_NE(text.find("y = x² − 3x + 2"), std::string::npos) << text;
 }
 
-TEST_F(Worksheet, OnlyWorksheetsLoadCairoPangoAndFontconfig) {
+TEST_F(Worksheet, OnlyWorksheetsLoadTheTextLibrariesAndNeverAFontConfiguration) {
     // What the dynamic loader opens, as it tells it; a statically linked kurvix-render opens
-    // nothing, the worksheet program it hands over to opens the libraries.
+    // nothing, the worksheet program it hands over to opens HarfBuzz (shared however it is
+    // linked), Cairo and FreeType where they are shared, and never Pango or fontconfig.
     const auto loaded = [&](const std::string& args) {
         Shell("cd " + dir_.string() + " && LD_DEBUG=files " KURVIX_RENDER " " + args +
               " >/dev/null 2>" + File("loader"));
         std::ifstream in(File("loader"));
         const std::string log{std::istreambuf_iterator<char>(in), {}};
-        return log.find("libcairo") != std::string::npos ||
-               log.find("libpango") != std::string::npos ||
-               log.find("libfontconfig") != std::string::npos;
+        std::set<std::string> found;
+        for (const char* library :
+             {"libcairo", "libharfbuzz", "libfreetype", "libpango", "libfontconfig"})
+            if (log.find(library) != std::string::npos) found.insert(library);
+        return found;
     };
-    EXPECT_FALSE(loaded("--figure line --png frame.png --svg frame.svg"));
+    EXPECT_EQ(loaded("--figure line --png frame.png --svg frame.svg"), std::set<std::string>{});
     std::ofstream(File("batch.txt")) << "--figure line --png frame.png\n";
-    EXPECT_FALSE(loaded("--batch - <batch.txt"));
-    EXPECT_TRUE(loaded("--figure line --style worksheet --png sheet.png"));
+    EXPECT_EQ(loaded("--batch - <batch.txt"), std::set<std::string>{});
+    const std::set<std::string> worksheet =
+        loaded("--figure line --style worksheet --png sheet.png");
+    EXPECT_TRUE(worksheet.contains("libharfbuzz"));
+    EXPECT_FALSE(worksheet.contains("libpango"));
+    EXPECT_FALSE(worksheet.contains("libfontconfig"));
 }
 
 }  // namespace
