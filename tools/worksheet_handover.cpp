@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 extern char** environ;
+#else
+#include <windows.h>
 #endif
 
 namespace kurvix {
@@ -54,6 +56,98 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     }
     return true;
 }
+#else
+// A Win32 error as the errno value the messages use.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+            return EACCES;
+        case ERROR_BAD_EXE_FORMAT:
+            return ENOEXEC;
+        default:
+            return EIO;
+    }
+}
+
+// This program's own path, in the system's wide characters; empty where it cannot be told.
+std::wstring OwnPath() {
+    std::wstring self(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
+    if (length == 0 || length >= self.size()) return {};
+    self.resize(length);
+    return self;
+}
+
+std::wstring WorksheetProgramWide() {
+    std::wstring self = OwnPath();
+    if (self.empty()) return L"kurvix-worksheet.exe";
+    return self.substr(0, self.find_last_of(L"\\/") + 1) + L"kurvix-worksheet.exe";
+}
+
+// Writes all of `data` to the pipe; false once the reader has gone.
+bool WriteAll(HANDLE pipe, const char* data, std::size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD chunk = DWORD(std::min<std::size_t>(size, 1 << 16));
+        if (!WriteFile(pipe, data, chunk, &written, nullptr)) return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Starts the worksheet program with `arguments` (after its own name, as the system's command
+// line has them) and `input` as its standard input, the standard output and error being this
+// program's (none where this one started without them). 0, or the errno value of the failure.
+int StartWorksheet(const std::wstring& arguments, HANDLE input, PROCESS_INFORMATION& started) {
+    const std::wstring program = WorksheetProgramWide();
+    std::wstring line = L"\"" + program + L"\"" + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    HANDLE* const slots[] = {&startup.hStdInput, &startup.hStdOutput, &startup.hStdError};
+    const DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (int fd = 0; fd <= 2; ++fd) {
+        HANDLE handle = fd == 0 && input ? input : GetStdHandle(which[fd]);
+        if (OutputFile::ClosedAtStart(fd) || handle == INVALID_HANDLE_VALUE) handle = nullptr;
+        if (handle) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+        *slots[fd] = handle;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &started))
+        return ErrnoOf(GetLastError());
+    CloseHandle(started.hThread);
+    return 0;
+}
+
+// The started program's exit status, once it has ended.
+int WaitFor(const PROCESS_INFORMATION& started) {
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD status = DWORD(kRenderWriteFailed);
+    GetExitCodeProcess(started.hProcess, &status);
+    CloseHandle(started.hProcess);
+    return int(status);
+}
+
+// This program's command line after its own name, with the space before the first argument:
+// the arguments go on exactly as they were given, in whatever characters.
+std::wstring OwnArguments() {
+    const wchar_t* line = GetCommandLineW();
+    // The name is quoted, or runs to the first blank (the system's own rule for it).
+    if (*line == L'"') {
+        ++line;
+        while (*line && *line != L'"') ++line;
+        if (*line) ++line;
+    } else {
+        while (*line && *line != L' ' && *line != L'\t') ++line;
+    }
+    return line;
+}
 #endif
 
 }  // namespace
@@ -69,6 +163,17 @@ std::string OwnFolder() {
         self.resize(std::size_t(length));
         return self.substr(0, self.rfind('/') + 1);
     }
+#else
+    // For messages: in the characters the console shows.
+    const std::wstring self = OwnPath();
+    const std::wstring folder = self.substr(0, self.find_last_of(L"\\/") + 1);
+    const int size = WideCharToMultiByte(CP_ACP, 0, folder.data(), int(folder.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string narrow(std::size_t(std::max(size, 0)), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_ACP, 0, folder.data(), int(folder.size()), narrow.data(), size,
+                            nullptr, nullptr);
+    return narrow;
 #endif
     return {};
 }
@@ -88,6 +193,10 @@ std::string CannotRun(const std::string& program, int error) {
 
 std::string WorksheetProgram() {
     const std::string folder = OwnFolder();
+#ifdef _WIN32
+    // Installed or built, the two programs share a folder.
+    return folder + "kurvix-worksheet.exe";
+#endif
     if (folder.empty()) return KURVIX_WORKSHEET_INSTALLED;
     const std::string beside = folder + "kurvix-worksheet";
 #ifndef _WIN32
@@ -110,7 +219,12 @@ int RunWorksheetInstead(char** argv) {
     Complain(CannotRun(program, errno));
 #else
     (void)argv;
-    Complain("worksheets are not drawn on this system");
+    PROCESS_INFORMATION started{};
+    if (const int error = StartWorksheet(OwnArguments(), nullptr, started)) {
+        Complain(CannotRun(WorksheetProgram(), error));
+        return kRenderWriteFailed;
+    }
+    return WaitFor(started);
 #endif
     return kRenderWriteFailed;
 }
@@ -195,9 +309,53 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     }
     return status;
 #else
-    (void)text, (void)in;
-    Complain("line " + std::to_string(line) + ": worksheets are not drawn on this system");
-    return -1;
+    const auto refuse = [&](int error) {
+        Complain("line " + std::to_string(line) + ": " + CannotRun(WorksheetProgram(), error));
+        return -1;
+    };
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE reading = nullptr, writing = nullptr;
+    if (!CreatePipe(&reading, &writing, &inherited, 0)) return refuse(ErrnoOf(GetLastError()));
+    // Only the reading end goes to the program: it sees the end of the batch once this one
+    // closes the other.
+    SetHandleInformation(writing, HANDLE_FLAG_INHERIT, 0);
+    PROCESS_INFORMATION started{};
+    const int error =
+        StartWorksheet(L" --batch - --first-line " + std::to_wstring(line), reading, started);
+    CloseHandle(reading);
+    if (error) {
+        CloseHandle(writing);
+        return refuse(error);
+    }
+    // As on other systems: the lines go framed, passed on as they arrive.
+    std::string chunk = text;
+    if (!chunk.empty() && chunk[0] == '\0') chunk.insert(chunk.begin(), '\0');
+    chunk += '\n';
+    bool open = WriteAll(writing, chunk.data(), chunk.size());
+    chunk.clear();
+    bool lineStart = true;
+    for (int c; open && (c = std::getc(in)) != EOF;) {
+        if (lineStart && c == '\0') chunk += '\0';
+        chunk += char(c);
+        lineStart = c == '\n';
+        if (lineStart || chunk.size() >= 4096) {
+            open = WriteAll(writing, chunk.data(), chunk.size());
+            chunk.clear();
+        }
+    }
+    const int readFailure = std::ferror(in) ? (errno ? errno : EIO) : 0;
+    if (!readFailure) {
+        if (!lineStart) chunk += '\n';
+        chunk.append(kEndOfBatchLine, kEndOfBatchLineSize);
+        if (open) WriteAll(writing, chunk.data(), chunk.size());
+    }
+    CloseHandle(writing);
+    const int status = WaitFor(started);
+    if (readFailure) {
+        Complain(std::string("cannot read the batch: ") + std::strerror(readFailure));
+        return std::max(status, kRenderBadUsage);
+    }
+    return status;
 #endif
 }
 
