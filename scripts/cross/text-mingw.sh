@@ -40,7 +40,10 @@ for name in "${packages[@]}"; do
   [[ -n $version ]] || fail "apt knows no source of $name"
   versions+=("$name $version")
 done
-key=$(printf '%s\n' "${versions[@]}" "recipe $recipe" | sha256sum | cut -c 1-12)
+# Changes of our own to Cairo's source, each saying why; they are part of the key.
+patches=("$root"/scripts/cross/text-mingw-patches/cairo-*.patch)
+key=$({ printf '%s\n' "${versions[@]}" "recipe $recipe"; cat "${patches[@]}"; } | sha256sum |
+  cut -c 1-12)
 prefix=$cache/text-$key-r$recipe
 if [[ -f $prefix/.complete ]]; then
   echo "$prefix"
@@ -78,8 +81,12 @@ cmake_common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Re
               -DKURVIX_CROSS_DEPS="$prefix" -DBUILD_SHARED_LIBS=OFF)
 # pkg-config sees the libraries built here and nothing else.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+# The C library's printf of MinGW-w64, not Microsoft's: Cairo writes the numbers of its PDF and
+# SVG files with it, and Microsoft's rounds the halfway cases otherwise than the GNU one
+# (2.2265625 as 2.226563, not 2.226562).
 autotools_common=(--host="$host" --prefix="$prefix" --enable-static --disable-shared
-                  CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" CFLAGS=-O2)
+                  CPPFLAGS="-I$prefix/include -D__USE_MINGW_ANSI_STDIO=1" LDFLAGS="-L$prefix/lib"
+                  CFLAGS=-O2)
 
 timed() { local what=$1 t=$SECONDS; shift; "$@" && echo "$what: $((SECONDS - t)) s" >>"$work/times"; }
 
@@ -125,20 +132,30 @@ pixman() {
       make -C pixman -j "$jobs" install && make install-pkgconfigDATA)
 }
 cairo() {
-  # Drawn in memory and written as files: no Windows drawing or fonts (GDI), nothing but the
-  # C library and the libraries above to link. Debian's patches touch configure.ac and
-  # Makefile.am only for the shared library's symbols and the maintainer mode: the generated
-  # files stand, and are not made again.
-  (cd "$(source_of cairo)" && find . \( -name aclocal.m4 -o -name configure -o \
-    -name config.h.in -o -name Makefile.in \) -exec touch -d @"$(date +%s)" {} +) &&
-  # Only the library: its tests and tools would want far more than this.
-  mkdir -p "$work/cairo" &&
-    (cd "$work/cairo" && "$(source_of cairo)/configure" "${autotools_common[@]}" \
+  # Debian's source with the changes in scripts/cross/text-mingw-patches, which say why they
+  # are needed. Debian's own patches touch configure.ac and Makefile.am only for the shared
+  # library's symbols and the maintainer mode: the generated files stand, and are not made
+  # again.
+  local patched=$work/cairo-source patch
+  cp -a "$(source_of cairo)" "$patched" &&
+    for patch in "${patches[@]}"; do
+      patch -d "$patched" -p1 --no-backup-if-mismatch <"$patch" || return 1
+    done &&
+    (cd "$patched" && find . \( -name aclocal.m4 -o -name configure -o -name config.h.in -o \
+      -name Makefile.in \) -exec touch -d @"$(date +%s)" {} +) &&
+    # Drawn in memory and written as files: no Windows drawing or fonts (GDI), nothing but the
+    # C library and the libraries above to link; only the library, as its tests and tools would
+    # want far more.
+    mkdir -p "$work/cairo" &&
+    (cd "$work/cairo" && "$patched/configure" "${autotools_common[@]}" \
       --disable-fc --enable-ft --enable-pdf --enable-svg --enable-png --disable-ps \
       --disable-xlib --disable-xcb --disable-gl --disable-glesv2 --disable-win32 \
-      --disable-win32-font --disable-script --disable-interpreter --disable-trace --disable-gobject \
-      --disable-valgrind --disable-full-testing --disable-symbol-lookup &&
-      make -C src -j "$jobs" install)
+      --disable-win32-font --disable-script --disable-interpreter --disable-trace \
+      --disable-gobject --disable-valgrind --disable-full-testing --disable-symbol-lookup &&
+      make -C src -j "$jobs" install) &&
+    # Its build asks for the C library's checked string functions, which MinGW-w64 keeps in
+    # libssp.
+    sed -i 's/^Libs.private:.*/& -lssp/' "$prefix/lib/pkgconfig/cairo.pc"
 }
 
 # HarfBuzz is one long compilation: it goes beside pixman and Cairo, which do not need it.
