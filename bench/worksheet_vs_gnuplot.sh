@@ -4,11 +4,15 @@
 # title, smooth curve, the same pixel size) made by gnuplot's pngcairo terminal, each as a whole
 # process, in pairs, one after the other, so that both see the same load; prints the median
 # ratio. Then 20 worksheets as one 20-page PDF from one batch against 20 gnuplot runs (pdfcairo),
-# and what starting Cairo, Pango and fontconfig costs.
-#   worksheet_vs_gnuplot.sh <kurvix-render> [pairs]
+# and a worksheet run's start-up against the exact frame's (goal: at most 3 times): the hand-over
+# to the worksheet program, its libraries (Cairo, FreeType, HarfBuzz) and its fonts. Given a
+# second kurvix-render (another build, say of an earlier text stack), its start-up is measured
+# in the same turns.
+#   worksheet_vs_gnuplot.sh <kurvix-render> [pairs] [other kurvix-render]
 set -euo pipefail
 render=$1
 runs=${2:-30}
+other=${3:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 command -v gnuplot >/dev/null || { echo "worksheet_vs_gnuplot.sh: needs gnuplot" >&2; exit 2; }
@@ -89,23 +93,36 @@ awk -v k="$batch" -v g="$gnuplot" -v n="$pages" \
 
 # Start-up: the exact frame (which loads none of the libraries), a worksheet as small as can be
 # (the libraries' start-up and little drawing) and the 300 dpi worksheet.
+tiny_args=("${example[@]}" --size 41x41 --unit 1px --dpi 1 --png "$out/tiny.png")
 exact_times=()
 tiny_times=()
+other_times=()
 for ((i = 0; i < runs; i++)); do
   time_us "$render" --figure parabola --field 1 --field -3 --field 2 --png "$out/exact.png"
   exact_times+=("$took")
-  time_us "$render" "${example[@]}" --size 41x41 --unit 1px --dpi 1 --png "$out/tiny.png"
+  time_us "$render" "${tiny_args[@]}" 2>/dev/null
   tiny_times+=("$took")
+  if [[ -n $other ]]; then
+    time_us "$other" "${tiny_args[@]}" 2>/dev/null
+    other_times+=("$took")
+  fi
 done
 exact=$(median "${exact_times[@]}")
 tiny=$(median "${tiny_times[@]}")
-echo "exact frame PNG ${exact} us; smallest worksheet PNG ${tiny} us: Cairo, Pango and" \
-  "fontconfig start-up with the hand-over about $((tiny - exact)) us;" \
-  "the 300 dpi worksheet ${kurvix} us"
+echo "exact frame PNG ${exact} us; smallest worksheet PNG ${tiny} us: the hand-over, Cairo," \
+  "FreeType, HarfBuzz and the fonts about $((tiny - exact)) us; the 300 dpi worksheet ${kurvix} us"
+awk -v t="$tiny" -v e="$exact" \
+  'BEGIN { printf "smallest worksheet / exact frame = %.2f (goal: at most 3)\n", t / e }'
+if [[ -n $other ]]; then
+  o=$(median "${other_times[@]}")
+  awk -v o="$o" -v e="$exact" -v name="$other" \
+    'BEGIN { printf "%s: smallest worksheet %d us, / exact frame = %.2f\n", name, o, o / e }'
+fi
 if command -v ldd >/dev/null; then
-  if LD_DEBUG=files "$render" --figure line --png "$out/exact.png" 2>&1 | grep -qE 'libcairo|libpango|libfontconfig'; then
-    echo "the exact frame loads Cairo, Pango or fontconfig: it should not" >&2
+  if LD_DEBUG=files "$render" --figure line --png "$out/exact.png" 2>&1 |
+    grep -qE 'libcairo|libharfbuzz|libfreetype|libpango|libfontconfig'; then
+    echo "the exact frame loads Cairo, FreeType or HarfBuzz: it should not" >&2
     exit 1
   fi
-  echo "the exact frame loads none of Cairo, Pango and fontconfig"
+  echo "the exact frame loads none of Cairo, FreeType and HarfBuzz"
 fi

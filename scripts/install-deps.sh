@@ -2,7 +2,7 @@
 # Installs the Debian packages that a group of Kurvix tasks needs, skipping those already there.
 #   install-deps.sh build   compilers, CMake, Qt 6, GoogleTest, Google Benchmark, libpng, fonts,
 #                           xcb for the window manager's answers, rsvg-convert for the icons,
-#                           Cairo and Pango for the worksheets
+#                           Cairo, FreeType, HarfBuzz and DejaVu Serif for the worksheets
 #   install-deps.sh test    build, plus clang's fuzzer runtime, an X server for the desktop test,
 #                           AT-SPI for the tests that read the windows as a screen reader does,
 #                           poppler's tools to read worksheet PDFs back, and the two locales the
@@ -13,7 +13,7 @@ set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
        qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-liberation librsvg2-bin
-       libcairo2-dev libpango1.0-dev fonts-dejavu-core)
+       libcairo2-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core)
 test=(python3 clang libclang-rt-14-dev xvfb xauth openbox xdotool xclip x11-utils imagemagick
       poppler-utils dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 locales)
 test_locales=(de_DE ps_AF)

@@ -12,10 +12,12 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 # Build type None: the flags above are the whole optimisation, as in a Debian build. The
-# renderer links libpng and zlib as shared libraries, so that their security updates reach it.
+# renderer links libpng and zlib, the worksheet program Cairo, FreeType and HarfBuzz, as shared
+# libraries, so that their security updates reach them.
 cmake -S "$root" -B "$root/build-deb" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DBUILD_TESTING=OFF -DKURVIX_BENCH=OFF -DKURVIX_WINDOWS=ON -DKURVIX_STATIC_RENDER=OFF \
+  -DKURVIX_STATIC_WORKSHEET=OFF \
   --no-warn-unused-cli >/dev/null
 cmake --build "$root/build-deb" -j "${KURVIX_JOBS:-$(nproc)}"
 mkdir -p "$out"

@@ -1,6 +1,5 @@
 #include "worksheet/draw.h"
 
-#include <cairo-ft.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "worksheet/font_face.h"

@@ -11,7 +11,8 @@
 
 namespace kurvix {
 
-// One part of a formula, in Pango markup: running text, or a fraction set as a fraction.
+// One part of a formula, in markup (<i>…</i> for italics, XML's escapes): running text, or a
+// fraction set as a fraction.
 struct FormulaPart {
     std::string text;  // the running text; empty for a fraction
     std::string numerator, denominator;

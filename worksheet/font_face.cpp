@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fstream>
 #include <mutex>
 
 #include "worksheet/program_folder.h"
@@ -30,14 +31,20 @@ FT_Library Library() {
 
 void Load(WorksheetFace& face, const std::filesystem::path& path) {
     face.file = Utf8(path);
-    // Mapped, not read: only the tables and glyphs a run uses are ever paged in. The bytes stay
-    // for the run, HarfBuzz and FreeType both read the font from them.
-    hb_blob_t* const blob = hb_blob_create_from_file_or_fail(face.file.c_str());
-    if (!blob || hb_blob_get_length(blob) == 0) {
-        if (blob) hb_blob_destroy(blob);
+    // Read whole in one call, by the path as the system names files (wide on Windows), and kept
+    // for the run: HarfBuzz and FreeType both read the font from these bytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    auto* const data = new std::string(size > 0 ? std::size_t(size) : 0, '\0');
+    if (size <= 0 || size > 0x7fffffff || !in.seekg(0) ||
+        !in.read(data->data(), std::streamsize(size))) {
+        delete data;
         face.error = "cannot be read";
         return;
     }
+    hb_blob_t* const blob =
+        hb_blob_create(data->data(), unsigned(data->size()), HB_MEMORY_MODE_READONLY, data,
+                       [](void* bytes) { delete static_cast<std::string*>(bytes); });
     unsigned length = 0;
     const char* const bytes = hb_blob_get_data(blob, &length);
     hb_face_t* hbFace = hb_face_create(blob, 0);  // the blob is kept to the end

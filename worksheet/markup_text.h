@@ -1,5 +1,5 @@
 #pragma once
-// Text put into XML: Pango's markup and the SVG writer's text elements.
+// Text put into XML: the worksheet's text markup and the SVG writer's text elements.
 
 #include <string>
 

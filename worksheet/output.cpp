@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,31 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+// The PDF's creation date, the one part of it that would differ between two runs of one
+// command: the time SOURCE_DATE_EPOCH gives (seconds since 1970, as reproducible builds set it),
+// in ISO 8601; otherwise, or where it is not such a number, none at all, so that one command
+// gives the same file every time and on every machine. A worksheet's content is its command's;
+// the hour it was drawn at is not part of it.
+std::string CreationDate() {
+    const char* const epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch || !*epoch) return {};
+    long long seconds = -1;
+    const char* const end = epoch + std::char_traits<char>::length(epoch);
+    const auto [last, error] = std::from_chars(epoch, end, seconds);
+    // Up to the end of year 9999, the last a PDF date can hold.
+    if (error != std::errc() || last != end || seconds < 0 || seconds > 253402300799) return {};
+    using namespace std::chrono;
+    const sys_seconds time{std::chrono::seconds(seconds)};
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss clock{time - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                  int(clock.minutes().count()), int(clock.seconds().count()));
+    return text;
 }
 
 // More pixels or inches than any picture has, and far from overflowing a long long (a long
@@ -144,6 +171,24 @@ std::string WriteDrawingPng(const WorksheetDrawing& page, int dpi, bool transpar
     return status == CAIRO_STATUS_SUCCESS ? std::string() : Failure(status);
 }
 
+// Cairo names an SVG's drawing after a count of every surface the process has made, so that
+// one picture would read differently by its place in a batch, or by which thread drew first:
+// the name is made that of the document's first and only drawing.
+void NameTheDrawing(std::string& document) {
+    static constexpr std::string_view kGroup = "<g id=\"surface";
+    const std::size_t at = document.find(kGroup);
+    if (at == std::string::npos) return;
+    const std::size_t digits = at + kGroup.size();
+    const std::size_t end = document.find('"', digits);
+    if (end == std::string::npos || end == digits) return;
+    const std::string name = "surface" + document.substr(digits, end - digits) + "\"";
+    for (const char* before : {"\"", "#"}) {
+        const std::string from = before + name, to = std::string(before) + "surface1\"";
+        for (std::size_t i = 0; (i = document.find(from, i)) != std::string::npos; i += to.size())
+            document.replace(i, from.size(), to);
+    }
+}
+
 std::string WriteDrawingSvg(const WorksheetDrawing& page, const ByteSink& sink) {
     if (std::string error = SizeError(page, 0, false); !error.empty()) return error;
     std::string document;
@@ -170,6 +215,7 @@ std::string WriteDrawingSvg(const WorksheetDrawing& page, const ByteSink& sink) 
         layer += place + EscapedXml(t.text) + "</text>\n";
     }
     layer += "</g>\n";
+    NameTheDrawing(document);
     const std::size_t end = document.rfind("</svg>");
     if (end == std::string::npos) return "cairo: the SVG document has no end";
     document.insert(end, layer);
@@ -198,6 +244,9 @@ void WorksheetPdf::AddPage(const WorksheetDrawing& page) {
         surface_->pdf =
             cairo_pdf_surface_create_for_stream(WriteToSink, &sink_, page.width, page.height);
         cairo_pdf_surface_set_metadata(surface_->pdf, CAIRO_PDF_METADATA_CREATOR, "Kurvix");
+        // An empty date is none: Cairo then leaves out the one it would take from the clock.
+        cairo_pdf_surface_set_metadata(surface_->pdf, CAIRO_PDF_METADATA_CREATE_DATE,
+                                       CreationDate().c_str());
     } else {
         cairo_pdf_surface_set_size(surface_->pdf, page.width, page.height);
     }

@@ -312,7 +312,7 @@ make_package() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   for library in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6 \
-    fonts-liberation fonts-dejavu-core; do
+    libcairo2 libfreetype6 libharfbuzz0b fonts-liberation fonts-dejavu-core; do
     tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$library" ||
       { echo "Depends lacks $library: $depends"; return 1; }
   done

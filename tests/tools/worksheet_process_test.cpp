@@ -309,6 +309,97 @@ TEST_F(WorksheetProcess, TextThatTheFontsCannotDrawIsNotWritten) {
     EXPECT_EQ(left, std::vector<std::string>{});
 }
 
+// The worksheet's fonts are read from their folder alone. A namespace of the test's own puts
+// an empty file system over the machine's fonts, with `files` of that folder copied back into
+// it, and runs `command` there: a fresh machine with only the project's fonts, or a broken one.
+class WorksheetFonts : public WorksheetProcess {
+  protected:
+    void SetUp() override {
+        WorksheetProcess::SetUp();
+        if (!folder_.is_absolute()) GTEST_SKIP() << "the fonts are beside the program";
+    }
+
+    int WithFontsOnly(const std::vector<std::string>& files, const std::string& command) {
+        fs::create_directories(dir_ / "keep");
+        for (const std::string& file : files) fs::copy_file(folder_ / file, dir_ / "keep" / file);
+        // Every font of the machine hidden where the folder is among them.
+        const fs::path machine = "/usr/share/fonts";
+        const fs::path hidden =
+            folder_.string().starts_with(machine.string() + "/") ? machine : folder_;
+        std::ofstream(dir_ / "run.sh")
+            << "mount -t tmpfs none '" << hidden.string() << "' && mkdir -p '" << folder_.string()
+            << "' && { cp keep/* '" << folder_.string() << "/' 2>/dev/null; true; } && " << command
+            << " >/dev/null\n";
+        const int status =
+            Shell(std::string(geteuid() == 0 ? "unshare -m" : "unshare -rm") + " sh run.sh");
+        fs::remove_all(dir_ / "keep");
+        fs::remove(dir_ / "run.sh");
+        return status;
+    }
+
+    const fs::path folder_ = KURVIX_WORKSHEET_FONT_DIR;
+};
+
+// One command gives the same bytes every time, and on a machine with only the project's fonts
+// the same as on one with many: no date, no font that happens to be installed.
+TEST_F(WorksheetFonts, TheSameBytesEveryRunAndWithOnlyTheProjectsFonts) {
+    // A worksheet of its own and an A4 sheet, whose numbers and title are bold.
+    const std::string run =
+        std::string(KURVIX_RENDER) + " " + kSheet +
+        " --pdf w.pdf --svg w.svg --png w.png >/dev/null && " KURVIX_RENDER " " + kSheet +
+        " --sheet a4 --title Parabolas --pdf s.pdf --svg s.svg --png s.png";
+    const std::vector<std::string> names = {"w.pdf", "w.svg", "w.png", "s.pdf", "s.svg", "s.png"};
+    const auto files = [&] {
+        std::vector<std::string> bytes;
+        for (const std::string& name : names) bytes.push_back(Contents(dir_ / name));
+        for (const std::string& name : names) fs::remove(dir_ / name);
+        return bytes;
+    };
+    ASSERT_EQ(Shell(run), 0) << Errors();
+    const std::vector<std::string> first = files();
+    ASSERT_EQ(Shell(run), 0) << Errors();
+    EXPECT_TRUE(files() == first);
+    ASSERT_EQ(WithFontsOnly({"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"}, run), 0) << Errors();
+    const std::vector<std::string> fresh = files();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_FALSE(first[i].empty()) << names[i];
+        EXPECT_TRUE(fresh[i] == first[i]) << names[i];
+    }
+    // The date that would differ from one second to the next is left out; SOURCE_DATE_EPOCH
+    // gives one, as reproducible builds set it.
+    EXPECT_EQ(first[0].find("/CreationDate"), std::string::npos);
+    ASSERT_EQ(Shell("SOURCE_DATE_EPOCH=1700000000 " KURVIX_RENDER " " + std::string(kSheet) +
+                    " --pdf d.pdf >/dev/null && pdfinfo -isodates d.pdf >info"),
+              0)
+        << Errors();
+    EXPECT_NE(Contents(dir_ / "info").find("CreationDate:    2023-11-14T22:13:20Z"),
+              std::string::npos)
+        << Contents(dir_ / "info");
+}
+
+// A font file that is missing, or is no font, is named, with the status of a file not written,
+// and nothing is written; the bold one too, though only a sheet sets text in it.
+TEST_F(WorksheetFonts, AMissingOrBrokenFontFileIsNamed) {
+    const std::string draw =
+        std::string(KURVIX_RENDER) + " " + kSheet + " --pdf w.pdf --svg w.svg --png w.png";
+    const std::string regular = (folder_ / "DejaVuSerif.ttf").string();
+    const std::string bold = (folder_ / "DejaVuSerif-Bold.ttf").string();
+    EXPECT_EQ(WithFontsOnly({}, draw), 1);
+    EXPECT_NE(Errors().find("the worksheet font " + regular + " cannot be read"), std::string::npos)
+        << Errors();
+    EXPECT_EQ(WithFontsOnly({"DejaVuSerif.ttf"}, draw), 1);
+    EXPECT_NE(Errors().find("the worksheet font " + bold + " cannot be read"), std::string::npos)
+        << Errors();
+    // Not a font: the bold face's file in the upright's place is one, so a text file is taken.
+    std::ofstream(dir_ / "notes.txt") << "not a font\n";
+    EXPECT_EQ(WithFontsOnly({"DejaVuSerif-Bold.ttf"}, "cp notes.txt '" + regular + "' && " + draw),
+              1);
+    EXPECT_NE(Errors().find("the worksheet font " + regular + " is not a font"), std::string::npos)
+        << Errors();
+    fs::remove(dir_ / "notes.txt");
+    EXPECT_EQ(Left(), std::vector<std::string>{});
+}
+
 // A worksheet program beside kurvix-render that cannot be run is the one named; where there is
 // none, both places it was looked for are named, for a run and for a batch.
 TEST_F(WorksheetProcess, AWorksheetProgramThatCannotRunIsNamed) {

@@ -591,9 +591,9 @@ TEST_F(Worksheet, AFieldNotWrittenAsANumberIsSaidOrWithStrictRefused) {
 }
 
 TEST_F(Worksheet, TheSameBytesWhateverFontsTheMachineHasConfigured) {
-    // A font configuration that knows no font at all, as on a machine with only the project's
-    // fonts and none set up for fontconfig: the worksheet is set in the same fonts.
-    std::ofstream(File("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    // A font configuration that is not even one: the worksheet reads none, it is set in the
+    // same fonts, and nothing complains about the configuration.
+    std::ofstream(File("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>\n";
     const std::string args = std::string(kExample) + " --svg s.svg --png s.png";
     ASSERT_EQ(Render(args).status, 0) << Errors();
     const auto read = [&](const char* name) {
@@ -608,16 +608,18 @@ TEST_F(Worksheet, TheSameBytesWhateverFontsTheMachineHasConfigured) {
         << Errors();
     EXPECT_TRUE(read("s.svg") == svg);
     EXPECT_TRUE(read("s.png") == png);
+    EXPECT_EQ(Errors(), "");
     const std::string fonts = Shell("pdffonts " + File("s.pdf")).out;
     EXPECT_NE(fonts.find("DejaVuSerif"), std::string::npos) << fonts;
     const std::string text = Shell("pdftotext -enc UTF-8 " + File("s.pdf") + " -").out;
     EXPECT_NE(text.find("y = x² − 3x + 2"), std::string::npos) << text;
 }
 
-TEST_F(Worksheet, OnlyWorksheetsLoadTheTextLibrariesAndNeverAFontConfiguration) {
+TEST_F(Worksheet, OnlyWorksheetsLoadTheTextLibrariesAndNeverPango) {
     // What the dynamic loader opens, as it tells it; a statically linked kurvix-render opens
     // nothing, the worksheet program it hands over to opens HarfBuzz (shared however it is
-    // linked), Cairo and FreeType where they are shared, and never Pango or fontconfig.
+    // linked), Cairo and FreeType where they are shared (and with a shared Cairo the fontconfig
+    // it links, which no worksheet calls: no configuration is read, see above), never Pango.
     const auto loaded = [&](const std::string& args) {
         Shell("cd " + dir_.string() + " && LD_DEBUG=files " KURVIX_RENDER " " + args +
               " >/dev/null 2>" + File("loader"));
@@ -636,7 +638,6 @@ TEST_F(Worksheet, OnlyWorksheetsLoadTheTextLibrariesAndNeverAFontConfiguration) 
         loaded("--figure line --style worksheet --png sheet.png");
     EXPECT_TRUE(worksheet.contains("libharfbuzz"));
     EXPECT_FALSE(worksheet.contains("libpango"));
-    EXPECT_FALSE(worksheet.contains("libfontconfig"));
 }
 
 }  // namespace
