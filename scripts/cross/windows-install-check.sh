@@ -242,7 +242,7 @@ same_worksheet() {  # same_worksheet KURVIX-RENDER.EXE FOLDER NAME
 }
 mkdir -p "$drive_c/users/Public/sheets"
 check "the installed kurvix-render writes a worksheet, the same PDF and PNG as on Linux" \
-  same_worksheet "$dir/kurvix-render.exe" "$drive_c/users/Public/sheets" installed
+  same_worksheet "$dir/kurvix-render.exe" "$drive_c/users/Public/sheets" worksheet-installed
 
 # The faces the windows are designed for come with the program: with Wine's and the prefix's
 # fonts only (fontconfig shows Wine none of this machine's, and the prefix has no Liberation
@@ -353,7 +353,7 @@ check "the portable program starts and ends" \
 check "the portable kurvix-render prints its scene" \
   wine_run "$drive_c/portable/Kurvix/kurvix-render.exe" --figure ellipse --field 3 --field 2 --ops
 check "the portable kurvix-render writes a worksheet, the same PDF and PNG as on Linux" \
-  same_worksheet "$drive_c/portable/Kurvix/kurvix-render.exe" "$drive_c/portable" portable
+  same_worksheet "$drive_c/portable/Kurvix/kurvix-render.exe" "$drive_c/portable" worksheet-portable
 
 # The MSI package, as a management service deploys it: over an older version (made here from
 # the same files), started from its Start-menu entry, then removed. msiexec returns when done.
@@ -388,7 +388,7 @@ msi_files() {
 }
 check "the MSI package's files are there when msiexec returns" msi_files
 check "the MSI package's kurvix-render writes a worksheet, the same PDF and PNG as on Linux" \
-  same_worksheet "$dir/kurvix-render.exe" "$drive_c/users/Public/sheets" msi
+  same_worksheet "$dir/kurvix-render.exe" "$drive_c/users/Public/sheets" worksheet-msi
 check "the MSI package replaced the older version in place" msi_version_is "$version"
 msi_entry_has() {  # msi_entry_has NAME PATTERN
   grep -Eq "^ +$1 +REG_[A-Z_]+ +$2\$" "$work/msi-entry.txt"
