@@ -18,9 +18,10 @@
 #                          brought up to date first)
 #   KURVIX_JOBS            parallel jobs (default: the number of processors)
 #   KURVIX_CHECK_COUNTS    file that gets one line "PASSED FAILED" for each target
-# mingw and arm64-desktop build the worksheet program as well (mingw-desktop too, for the
-# packages): kurvix-render draws the table of worksheets scripts/cross/worksheets.txt there, and
-# every PDF, SVG and PNG file must be the same bytes as this machine's.
+# mingw and arm64 build the worksheet program as well, on the libraries of
+# scripts/cross/text-libs.sh (mingw-desktop too, for the packages; arm64-desktop on Debian's):
+# they draw the table of worksheets scripts/cross/worksheets.txt, and every PDF, SVG and PNG file
+# must be the same bytes as this machine's.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${KURVIX_CROSS_DIR:-$root/build-cross}
@@ -256,10 +257,10 @@ cross_target() {
   fetch_source zlib && fetch_source libpng1.6
   build_deps "$toolchain" "$prefix" "$dir/logs/deps-$target.log" ||
     { say "$target: cannot build the libraries, see $dir/logs/deps-$target.log"; return 1; }
-  # The worksheet's libraries, kept between runs (see scripts/cross/text-mingw.sh).
-  if [[ $target == mingw || $target == mingw-desktop ]]; then
+  # The worksheet's libraries, kept between runs (see scripts/cross/text-libs.sh).
+  if [[ $target == mingw || $target == mingw-desktop || $target == arm64 ]]; then
     local text_start=$SECONDS
-    text=$("$root/scripts/cross/text-mingw.sh" | tail -n 1) ||
+    text=$("$root/scripts/cross/text-libs.sh" "${target%-desktop}" | tail -n 1) ||
       { say "$target: no libraries for the worksheet program"; return 1; }
     say "$target: the worksheet's libraries ready in $((SECONDS - text_start)) s"
     prefix+=";$text"
@@ -291,12 +292,15 @@ cross_target() {
   local worksheet=''
   if [[ -n $text ]]; then
     # The worksheet program, which kurvix-render runs from its own folder.
-    worksheet=tools/kurvix-worksheet.exe
+    worksheet=tools/kurvix-worksheet
+    [[ $target == mingw* ]] && worksheet+=.exe
     ninja -C "$build" -t targets all | grep "^$worksheet:" >/dev/null || {
       say "$target: configure found no worksheet libraries, see $dir/logs/build-$target.log"
       return 1
     }
-    windows_fonts "$build/tools" || { say "$target: no fonts for the worksheet"; return 1; }
+    if [[ $target == mingw* ]]; then
+      windows_fonts "$build/tools" || { say "$target: no fonts for the worksheet"; return 1; }
+    fi
   fi
   cmake --build "$build" -j "$jobs" --target "$render" ${worksheet:+"$worksheet"} \
     "${desktop[@]}" "${programs[@]}" \
@@ -355,8 +359,24 @@ cross_target() {
     say "$target: the PNG file differs from this machine's (or was not written)"
     failed=$((failed + 1))
   fi
+  # --help lists the worksheet's options where the worksheet program was built, and only there.
+  local help listed=no
+  # shellcheck disable=SC2086
+  help=$($runner "$build/$render" --help 2>/dev/null | tr -d '\r')
+  grep -q -- '--pdf FILE' <<<"$help" && listed=yes
+  if [[ -n $help && $listed == "$([[ -n $worksheet ]] && echo yes || echo no)" ]]; then
+    passed=$((passed + 1))
+  else
+    say "$target: --help lists worksheets: $listed, the worksheet program was built:" \
+      "$([[ -n $worksheet ]] && echo yes || echo no)"
+    failed=$((failed + 1))
+  fi
   # The packages' build is checked where it is installed (scripts/cross/windows-install-check.sh).
-  [[ -n $worksheet && $target != mingw-desktop ]] && compare_worksheets "$runner" "$build/$render"
+  # On arm64 the worksheet program itself: kurvix-render starts it, which the emulator cannot
+  # follow into another arm64 program.
+  if [[ -n $worksheet && $target != mingw-desktop ]]; then
+    compare_worksheets "$runner" "$build/$([[ $target == arm64 ]] && echo "$worksheet" || echo "$render")"
+  fi
   say "$target: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
 }
 
@@ -415,9 +435,13 @@ arm64_desktop_target() {
 
   say "$target: every test under qemu-aarch64"
   local tests=$dir/logs/$target-ctest.log line
-  # The README's screenshot stays the one of this machine's build.
+  # The README's screenshot stays the one of this machine's build. The tests of the worksheet
+  # programs start kurvix-render, which starts the worksheet program: an arm64 program the
+  # emulator cannot follow into (the table of worksheets below runs the worksheet program
+  # itself, and every worksheet test of the library runs).
+  local processes='^(Worksheet|WorksheetProcess|WorksheetFonts)\.'
   env -u KURVIX_WRITE_SCREENSHOTS KURVIX_REQUIRE_LOCALES=1 KURVIX_SVG_TOOLS_REQUIRED=1 \
-    ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$tests" 2>&1
+    ctest --test-dir "$build" -j "$jobs" --output-on-failure -E "$processes" >"$tests" 2>&1
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$tests" | tail -n 1)
   if [[ -z $line ]]; then
     say "$target: ctest did not finish, see $tests"

@@ -1,7 +1,7 @@
 # Cross-builds for 64-bit Windows with MinGW-w64; the results run under Wine. The programs are
 # linked statically so that they need no DLL beside them.
 #   KURVIX_CROSS_DEPS   prefixes of the libraries built for the target (GoogleTest, zlib, libpng;
-#                       the worksheet's, scripts/cross/text-mingw.sh)
+#                       the worksheet's, scripts/cross/text-libs.sh)
 #   KURVIX_WINEPREFIX   Wine's folder for the runs (kept apart from the user's own)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -1,33 +1,46 @@
 #!/usr/bin/env bash
-# Builds the worksheet's drawing and text libraries for 64-bit Windows with MinGW-w64, static,
-# from Debian's own source packages (Debian's patches applied): zlib, libpng, pixman, FreeType,
-# HarfBuzz and Cairo (image, PDF, SVG and PNG surfaces, FreeType fonts; no fontconfig), the very
-# sources of the Linux packages, so that the worksheets come out the same byte for byte. The
-# result is kept outside the tree, so that every clone and every run on this machine reuses it;
-# it is keyed by the source versions and the recipe below.
-#   text-mingw.sh            builds (or finds) them and prints their prefix on the last line
-#   KURVIX_TEXT_MINGW_CACHE  where they are kept (default /var/cache/kurvix/text-mingw, else
-#                            $XDG_CACHE_HOME/kurvix/text-mingw when that is not writable)
-#   KURVIX_JOBS              parallel jobs (default: the number of processors)
+# Builds the worksheet's drawing and text libraries for another system, static, from Debian's
+# own source packages (Debian's patches applied): zlib, libpng, pixman, FreeType, HarfBuzz and
+# Cairo (image, PDF, SVG and PNG surfaces, FreeType fonts; no fontconfig), the very sources of
+# the Linux packages, compiled so that the worksheets come out the same byte for byte as on
+# x86-64 Linux. The result is kept outside the tree, so that every clone and every run on this
+# machine reuses it; it is keyed by the target, the source versions and the recipe below.
+#   text-libs.sh TARGET     mingw (64-bit Windows, MinGW-w64) or arm64 (64-bit arm Linux);
+#                           builds (or finds) them and prints their prefix on the last line
+#   KURVIX_TEXT_LIBS_CACHE  where they are kept (default /var/cache/kurvix/text-libs, else
+#                           $XDG_CACHE_HOME/kurvix/text-libs when that is not writable)
+#   KURVIX_JOBS             parallel jobs (default: the number of processors)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${KURVIX_JOBS:-$(nproc)}
 # Raise when the options below change, so that a kept build is made again.
 recipe=1
-host=x86_64-w64-mingw32
+target=${1:-}
 packages=(zlib libpng1.6 pixman freetype harfbuzz cairo)
 
-say() { echo "text-mingw: $*" >&2; }
-fail() { echo "text-mingw: $*" >&2; exit 1; }
+say() { echo "text-libs: $*" >&2; }
+fail() { echo "text-libs: $*" >&2; exit 1; }
 
-"$root/scripts/install-deps.sh" packages g++-mingw-w64-x86-64 cmake ninja-build dpkg-dev \
-  pkg-config make patch >&2 || fail "cannot install the tools"
+case $target in
+  mingw) host=x86_64-w64-mingw32 compilers=g++-mingw-w64-x86-64 ;;
+  arm64) host=aarch64-linux-gnu compilers=g++-aarch64-linux-gnu ;;
+  *) fail "usage: text-libs.sh mingw|arm64" ;;
+esac
+# Nothing fuses a multiplication and an addition into one rounding, as GCC does on arm64 by
+# default (x86-64 has no such instruction in its base set): Cairo turns a glyph's quadratic
+# pieces into cubic ones in floating point and cuts the result to its fixed point, where one
+# rounding less moves a control point of the SVG by 1/256.
+flags="-O2 -ffp-contract=off"
+toolchain=$root/cmake/toolchains/$host.cmake
 
-cache=${KURVIX_TEXT_MINGW_CACHE:-}
+"$root/scripts/install-deps.sh" packages "$compilers" cmake ninja-build dpkg-dev pkg-config make \
+  patch >&2 || fail "cannot install the tools"
+
+cache=${KURVIX_TEXT_LIBS_CACHE:-}
 if [[ -z $cache ]]; then
-  cache=/var/cache/kurvix/text-mingw
+  cache=/var/cache/kurvix/text-libs
   mkdir -p "$cache" 2>/dev/null && [[ -w $cache ]] ||
-    cache=${XDG_CACHE_HOME:-$HOME/.cache}/kurvix/text-mingw
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/kurvix/text-libs
 fi
 mkdir -p "$cache"
 log=$cache/build.log
@@ -41,10 +54,10 @@ for name in "${packages[@]}"; do
   versions+=("$name $version")
 done
 # Changes of our own to Cairo's source, each saying why; they are part of the key.
-patches=("$root"/scripts/cross/text-mingw-patches/cairo-*.patch)
-key=$({ printf '%s\n' "${versions[@]}" "recipe $recipe"; cat "${patches[@]}"; } | sha256sum |
-  cut -c 1-12)
-prefix=$cache/text-$key-r$recipe
+patches=("$root"/scripts/cross/text-libs-patches/cairo-*.patch)
+key=$({ printf '%s\n' "$target" "${versions[@]}" "recipe $recipe"; cat "${patches[@]}"; } |
+  sha256sum | cut -c 1-12)
+prefix=$cache/$target-$key-r$recipe
 if [[ -f $prefix/.complete ]]; then
   echo "$prefix"
   exit 0
@@ -75,18 +88,19 @@ work=$cache/work-$key
 rm -rf "$prefix" "$work"
 mkdir -p "$work" "$prefix"
 say "build with $jobs jobs (see $log)"
-toolchain=$root/cmake/toolchains/x86_64-w64-mingw32.cmake
 cmake_common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
               -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
-              -DKURVIX_CROSS_DEPS="$prefix" -DBUILD_SHARED_LIBS=OFF)
+              -DKURVIX_CROSS_DEPS="$prefix" -DBUILD_SHARED_LIBS=OFF
+              -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_C_FLAGS="$flags"
+              -DCMAKE_CXX_FLAGS="$flags")
 # pkg-config sees the libraries built here and nothing else.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
 # The C library's printf of MinGW-w64, not Microsoft's: Cairo writes the numbers of its PDF and
 # SVG files with it, and Microsoft's rounds the halfway cases otherwise than the GNU one
 # (2.2265625 as 2.226563, not 2.226562).
-autotools_common=(--host="$host" --prefix="$prefix" --enable-static --disable-shared
+autotools_common=(--host="$host" --prefix="$prefix" --enable-static --disable-shared --with-pic
                   CPPFLAGS="-I$prefix/include -D__USE_MINGW_ANSI_STDIO=1" LDFLAGS="-L$prefix/lib"
-                  CFLAGS=-O2)
+                  CFLAGS="$flags")
 
 timed() { local what=$1 t=$SECONDS; shift; "$@" && echo "$what: $((SECONDS - t)) s" >>"$work/times"; }
 
@@ -97,7 +111,8 @@ zlib() {
   mkdir -p "$work/zlib-project" &&
     printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(zlib C)' \
       'file(GLOB sources ${ZLIB_SOURCE}/*.c)' 'add_library(z STATIC ${sources})' \
-      'install(TARGETS z)' \
+      'if(NOT WIN32)' '  target_compile_definitions(z PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)' \
+      'endif()' 'install(TARGETS z)' \
       'install(FILES ${ZLIB_SOURCE}/zlib.h ${ZLIB_SOURCE}/zconf.h TYPE INCLUDE)' \
       >"$work/zlib-project/CMakeLists.txt" &&
     cmake -S "$work/zlib-project" -B "$work/zlib" "${cmake_common[@]}" \
@@ -132,8 +147,8 @@ pixman() {
       make -C pixman -j "$jobs" install && make install-pkgconfigDATA)
 }
 cairo() {
-  # Debian's source with the changes in scripts/cross/text-mingw-patches, which say why they
-  # are needed. Debian's own patches touch configure.ac and Makefile.am only for the shared
+  # Debian's source with the changes in scripts/cross/text-libs-patches, which say why they
+  # are needed (all of them for Windows only). Debian's own patches touch configure.ac and Makefile.am only for the shared
   # library's symbols and the maintainer mode: the generated files stand, and are not made
   # again.
   local patched=$work/cairo-source patch
@@ -155,7 +170,9 @@ cairo() {
       make -C src -j "$jobs" install) &&
     # Its build asks for the C library's checked string functions, which MinGW-w64 keeps in
     # libssp.
-    sed -i 's/^Libs.private:.*/& -lssp/' "$prefix/lib/pkgconfig/cairo.pc"
+    if [[ $target == mingw ]]; then
+      sed -i 's/^Libs.private:.*/& -lssp/' "$prefix/lib/pkgconfig/cairo.pc"
+    fi
 }
 
 # HarfBuzz is one long compilation: it goes beside pixman and Cairo, which do not need it.
