@@ -19,7 +19,7 @@
 #   KURVIX_JOBS            parallel jobs (default: the number of processors)
 #   KURVIX_CHECK_COUNTS    file that gets one line "PASSED FAILED" for each target
 # mingw and arm64 build the worksheet program as well, on the libraries of
-# scripts/cross/text-libs.sh (mingw-desktop too, for the packages; arm64-desktop on Debian's):
+# scripts/cross/text-libs.sh (mingw-desktop too, for the packages, and arm64-desktop):
 # they draw the table of worksheets scripts/cross/worksheets.txt, and every PDF, SVG and PNG file
 # must be the same bytes as this machine's.
 set -uo pipefail
@@ -423,9 +423,26 @@ arm64_desktop_target() {
       [[ -d $sysroot/usr/lib/locale/$name.utf8 ]] || { say "$target: cannot make $name"; return 1; }
   done
 
+  # The worksheet's libraries, built as for the arm64 target (Debian's arm64 Cairo fuses
+  # multiply-adds, see scripts/cross/text-libs.sh), in the root under their own path, where
+  # pkg-config finds them through the root.
+  local text
+  text=$("$root/scripts/cross/text-libs.sh" arm64 | tail -n 1) ||
+    { say "$target: no libraries for the worksheet program"; return 1; }
+  if ! cmp -s "$text/versions" "$sysroot$text/versions"; then
+    rm -rf "$sysroot$text" && mkdir -p "$sysroot$text" && cp -a "$text/." "$sysroot$text/" ||
+      { say "$target: cannot copy the worksheet's libraries into the root"; return 1; }
+  fi
+
   say "$target: build"
+  # What pkg-config found before is kept in the cache: libraries built anew are looked for anew.
+  if [[ $(cat "$build/.libraries" 2>/dev/null) != "$text" ]]; then
+    rm -f "$build/CMakeCache.txt"
+    mkdir -p "$build" && echo "$text" >"$build/.libraries"
+  fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DKURVIX_ARM64_SYSROOT="$sysroot" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVIX_BENCH=OFF \
+    -DKURVIX_ARM64_SYSROOT="$sysroot" -DKURVIX_ARM64_TEXT_LIBS="$text" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVIX_BENCH=OFF \
     -DKURVIX_FUZZ=OFF >"$log" 2>&1 || { say "$target: configure failed, see $log"; return 1; }
   cmake --build "$build" -j "$jobs" >>"$log" 2>&1 || {
     say "$target: build failed, see $log"

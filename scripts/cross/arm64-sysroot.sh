@@ -13,10 +13,9 @@ set -euo pipefail
 sysroot=${1:?usage: arm64-sysroot.sh SYSROOT}
 cache=${KURVIX_DEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kurvix/debian-arm64}
 
-# What the build and the tests need, the worksheet program's drawing and text libraries with
-# them; apt adds what these depend on.
+# What the build and the tests need; apt adds what these depend on.
 wanted=(qt6-base-dev qt6-qpa-plugins libgtest-dev libpng-dev libxcb1-dev
-        libcairo2-dev libfreetype-dev libharfbuzz-dev fonts-liberation fonts-dejavu-core)
+        fonts-liberation fonts-dejavu-core)
 # Dependencies that neither the build nor the programs use: interpreters, the package tools,
 # Mesa's drivers (the programs paint in software) and the compiler packages that the cross
 # compiler of the host brings itself.
