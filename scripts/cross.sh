@@ -279,7 +279,9 @@ cross_target() {
     -DKURVIX_WINEPREFIX="$wineprefix" "${options[@]}" >"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: configure failed, see $dir/logs/build-$target.log"; return 1; }
   # The test programs are the executables under tests/engine, the start-up's under tests/app,
-  # and for mingw-desktop the window tests under tests/windows.
+  # for mingw-desktop the window tests under tests/windows, and for mingw and arm64 the
+  # worksheet library's under tests/worksheet.
+  [[ -n $text && $target != mingw-desktop ]] && tests+='|worksheet'
   local programs=()
   mapfile -t programs < <(ninja -C "$build" -t targets all |
     sed -nE "s/^(tests\/($tests)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p" |
@@ -299,7 +301,8 @@ cross_target() {
       return 1
     }
     if [[ $target == mingw* ]]; then
-      windows_fonts "$build/tools" || { say "$target: no fonts for the worksheet"; return 1; }
+      windows_fonts "$build/tools" && windows_fonts "$build/tests/worksheet" ||
+        { say "$target: no fonts for the worksheet"; return 1; }
     fi
   fi
   cmake --build "$build" -j "$jobs" --target "$render" ${worksheet:+"$worksheet"} \
