@@ -2,9 +2,35 @@
 
 #include <utility>
 
+#include "engine/arithmetic/conversions.h"
 #include "engine/plot/paint_main_window.h"
 
 namespace kurvix {
+namespace {
+
+// A field as the window's drawing reads it (see ReadCoefficients and DrawEllipse).
+FieldReading Read(EntryWindow window, const std::string& text) {
+    FieldReading reading{text};
+    if (window == EntryWindow::Ellipse) {
+        const ValIntegerResult read = ValInteger(text);
+        reading.value = read.Value;
+        reading.asWritten = read.ErrorPos == 0;
+        return reading;
+    }
+    const ValRealResult read = ValReal(text);
+    reading.value = read.Value;
+    reading.asWritten = read.ErrorPos == 0;
+    try {
+        Real48 stored;
+        StoreReal48(read.Value, stored);
+        reading.value = LoadReal48(stored);
+    } catch (const Exception&) {
+        reading.beyondStore = true;
+    }
+    return reading;
+}
+
+}  // namespace
 
 RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanvas* surface)
     : options_(options),
@@ -23,7 +49,9 @@ RenderScene::RenderScene(const RenderOptions& options, LineSink out, RasterCanva
     }
 }
 
-void RenderScene::Run() {
+const SceneResult& RenderScene::Run() {
+    result_ = {};
+    for (const std::string& text : texts_) result_.fields.push_back(Read(options_.window, text));
     // The picture starts as the program's first paint leaves it; that paint is not part of
     // what the scene prints.
     if (options_.pngPath || options_.svgPath) Repaint();
@@ -32,12 +60,17 @@ void RenderScene::Run() {
     try {
         plot_.PressDraw(options_.window, *this);
     } catch (const Exception& failure) {
-        out_("ERROR " + failure.Message() + ".");
+        result_.error = failure.Message() + ".";
+        out_("ERROR " + *result_.error);
     }
+    result_.state = plot_.State();
+    if (!result_.error && plot_.ReportedRoots() > 0) result_.roots.push_back(result_.state.Root1);
+    if (!result_.error && plot_.ReportedRoots() > 1) result_.roots.push_back(result_.state.Root2);
     if (options_.repaint) {
         out_("PAINT");
         Repaint();
     }
+    return result_;
 }
 
 void RenderScene::Repaint() {
@@ -64,6 +97,7 @@ void RenderScene::Add(std::string_view line) {
 }
 
 void RenderScene::RefuseField(std::size_t field) {
+    result_.refusedField = field;
     out_("REFUSED " + std::string(FieldsOf(options_.window)[field].name));
 }
 

@@ -3,8 +3,10 @@
 // without the windows: the zero checks, the window's drawing steps with the root report, and
 // optionally one full repaint of the main window afterwards.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,29 @@
 #include "scene/svg_canvas.h"
 
 namespace kurvix {
+
+// How "Draw" reads one field of its window: its text, the value it is drawn with (the whole
+// number for an ellipse's semi-axis; otherwise the decimal conversion, stored as the plot state
+// stores it), and whether the text is that number as written.
+struct FieldReading {
+    std::string text;
+    Extended value = 0;
+    bool asWritten = true;
+    // The value does not fit the plot state's store (drawing it fails): `value` is the
+    // conversion itself.
+    bool beyondStore = false;
+};
+
+// What one scene left, for a caller that reads it rather than its printed lines.
+struct SceneResult {
+    std::optional<std::size_t> refusedField;  // the field's row in the window's table
+    std::optional<std::string> error;         // the failure's message, with its full stop
+    std::vector<FieldReading> fields;         // the window's fields, in table order
+    std::vector<Real48> roots;                // the root report's: none, one (double) or two
+    PlotState state;                          // what the draw left in the plot state
+
+    bool Drawn() const { return !refusedField && !error; }
+};
 
 class RenderScene final : private PlotFrame,
                           private FieldTexts,
@@ -32,15 +57,15 @@ class RenderScene final : private PlotFrame,
     RenderScene(const RenderOptions& options, LineSink out, RasterCanvas* surface = nullptr);
 
     // Runs the scene; arithmetic failures are reported as "ERROR <message>." and end the draw.
-    void Run();
+    // What it printed, as a result.
+    const SceneResult& Run();
 
     // The raster drawn on, or nullptr when the scene draws on none.
     const RasterCanvas* Raster() const { return raster_; }
     // The vector picture, or nullptr without an SVG file in the options.
     SvgCanvas* Vector() { return vector_.get(); }
-    // What the draw left in the plot state, and the field texts it read, in table order.
-    const PlotState& State() const { return plot_.State(); }
-    const std::vector<std::string>& Texts() const { return texts_; }
+    // The result of the last Run.
+    const SceneResult& Result() const { return result_; }
 
   private:
     // A canvas that prints each call, then draws it on the raster.
@@ -81,6 +106,7 @@ class RenderScene final : private PlotFrame,
     bool echoing_ = false;
     Echo echo_;
     Plot plot_;
+    SceneResult result_;
 };
 
 }  // namespace kurvix

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds in release mode and prints the performance record: engine benchmarks, start-up and
-# memory of the program against a bare Qt window, and kurvix-render against gnuplot.
+# memory of the program against a bare Qt window, and kurvix-render against gnuplot (and a
+# worksheet sheet against matplotlib).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" bench
@@ -27,5 +28,7 @@ echo "== kurvix-render --batch on every core against processes and a gnuplot bat
 "$root/bench/batch_vs_gnuplot.sh" "$build/tools/kurvix-render"
 echo "== worksheets against gnuplot"
 "$root/bench/worksheet_vs_gnuplot.sh" "$build/tools/kurvix-render"
+echo "== a 24-exercise sheet in both copies against gnuplot and matplotlib"
+"$root/bench/sheet_vs_peers.sh" "$build/tools/kurvix-render"
 echo "== the page: its size and its first frame against a bare page with a canvas"
 "$root/bench/web/measure.sh"

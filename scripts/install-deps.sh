@@ -7,7 +7,7 @@
 #                           AT-SPI for the tests that read the windows as a screen reader does,
 #                           poppler's tools to read worksheet PDFs back, and the two locales the
 #                           number tests run under (de_DE: a comma; ps_AF: a point of two bytes)
-#   install-deps.sh bench   build, plus gnuplot for the side-by-side render
+#   install-deps.sh bench   test, plus gnuplot and matplotlib for the side-by-side renders
 #   install-deps.sh packages NAME...   just these packages (for the scripts in scripts/checks)
 set -euo pipefail
 
@@ -17,7 +17,7 @@ build=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-d
 test=(python3 clang libclang-rt-14-dev xvfb xauth openbox xdotool xclip x11-utils imagemagick
       poppler-utils dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 locales)
 test_locales=(de_DE ps_AF)
-bench=(gnuplot-nox time)
+bench=(gnuplot-nox time python3-matplotlib)
 
 wanted=("${build[@]}")
 locales=()

@@ -105,7 +105,10 @@ struct Scene {
     bool outOfMemory = false;
     bool inOrder = false;   // a worksheet line, run by the writing thread in its turn
     bool handOver = false;  // one passed with the rest of the batch to the worksheet program
-    std::string text;       // the line, for that program
+    // A worksheet line prepared by any thread before its turn, and what that did.
+    bool prepare = false;
+    std::unique_ptr<PreparedLine> prepared;
+    std::string text;  // the line, for that program
     // The names its files go under, which no two lines' files share unless these do; none
     // when it writes nothing. Without `ahead` the scene is written in its turn and no file of
     // a later line before it.
@@ -184,6 +187,7 @@ Scene Parse(Read read, const std::string& line, long number, const WorksheetLine
             (worksheets.render || worksheets.handOver)) {
             scene.inOrder = true;
             scene.handOver = !worksheets.render;
+            scene.prepare = !scene.handOver && worksheets.prepare;
             if (scene.handOver) scene.text = line;
         } else if (scene.options && scene.options->pngPath) {
             scene.cost = PngRunBytes(scene.options->width, scene.options->height);
@@ -196,8 +200,17 @@ Scene Parse(Read read, const std::string& line, long number, const WorksheetLine
     return scene;
 }
 
-void Draw(Scene& scene) {
-    if (!scene.options || scene.outOfMemory || scene.inOrder) return;
+void Draw(Scene& scene, const WorksheetLines& worksheets) {
+    if (!scene.options || scene.outOfMemory) return;
+    if (scene.prepare) {
+        try {
+            scene.prepared = worksheets.prepare(*scene.options);
+        } catch (const std::bad_alloc&) {
+            scene.prepared.reset();  // done in its turn instead
+        }
+        return;
+    }
+    if (scene.inOrder) return;
     try {
         scene.drawn = DrawScene(*scene.options, [&](std::string_view text) {
             ((scene.lines += scene.prefix) += text) += '\n';
@@ -283,7 +296,7 @@ struct Finisher {
         return kRenderWriteFailed;
     }
 
-    int RunInOrder(const Scene& scene) {
+    int RunInOrder(Scene& scene) {
         if (scene.handOver) {
             std::fflush(out);
             std::fflush(err);
@@ -293,7 +306,7 @@ struct Finisher {
         }
         std::FILE* const lines = PictureToStandardOutput(*scene.options) ? err : out;
         return worksheets.render(
-            scene.number, *scene.options,
+            scene.number, *scene.options, scene.prepared.get(),
             [&](std::string_view text) { PrintLine(lines, scene.prefix, text); },
             [&](long number, const std::string& message) {
                 ReportLine(out, err, number, message);
@@ -489,7 +502,8 @@ class ParallelBatch {
                         break;
                     }
                 }
-                const bool drawn = scene->options && !scene->outOfMemory && !scene->inOrder;
+                const bool drawn =
+                    scene->options && !scene->outOfMemory && (!scene->inOrder || scene->prepare);
                 const bool handOver = scene->handOver;
                 std::unique_lock lock(mutex_);
                 // A full window is read into again once half of it is written, not at each scene.
@@ -611,7 +625,7 @@ class ParallelBatch {
         drawingAlone_ = entry.alone;
         Scene& scene = *entry.scene;
         lock.unlock();
-        Draw(scene);
+        Draw(scene, finish_.worksheets);
         // A scene that ran out of memory beside others is drawn again alone, as one thread
         // would have drawn it.
         const bool again = !entry.alone && RanOutOfMemory(scene);
@@ -680,7 +694,7 @@ int RunSerially(Finisher& finish, long firstLine, int& readFailure) {
         ++number;
         if (read == Read::kLine && IsBlankSceneLine(line)) continue;
         Scene scene = Parse(read, line, number, finish.worksheets);
-        Draw(scene);
+        Draw(scene, finish.worksheets);
         status = std::max(status, finish(scene));
         if (finish.handedOver) return status;
         if (read == Read::kEndless) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,24 @@ namespace kurvix {
 // The longest batch line, newline not counted; a longer one is a bad line.
 constexpr std::size_t kMaxBatchLine = std::size_t{1} << 20;
 
+// What any thread did for a worksheet line before its turn.
+struct PreparedLine {
+    virtual ~PreparedLine() = default;
+};
+
 // What a batch does with its worksheet lines (--style worksheet), which only the program that
 // links the worksheet drawing can draw.
 struct WorksheetLines {
     using LineSink = std::function<void(std::string_view)>;
     using FailSink = std::function<void(long line, const std::string& message)>;
-    // Draws line `line`: its exit status.
-    std::function<int(long line, const RenderOptions&, const LineSink&, const FailSink&)> render;
+    // Draws line `line` in its turn, with what `prepare` did for it (or nullptr): its exit
+    // status.
+    std::function<int(long line, const RenderOptions&, PreparedLine*, const LineSink&,
+                      const FailSink&)>
+        render;
+    // Optionally, what of a worksheet line any thread may do before its turn, drawing beside
+    // the others; nothing it does may be seen outside until `render` takes it up.
+    std::function<std::unique_ptr<PreparedLine>(const RenderOptions&)> prepare;
     // At the end of the batch: writes what spans lines (the pages of one PDF).
     std::function<int(const FailSink&)> finish;
     // Before a line of the exact frame writes a picture to `path`: writes now what spans lines
@@ -49,7 +61,8 @@ constexpr std::size_t kEndOfBatchLineSize = 2;
 // line was valid and every picture written, kRenderBadUsage also when reading failed.
 // `firstLine` is the number of the first line of `in`. `jobs` scenes are drawn side by side
 // (0: DefaultBatchJobs()); what is printed and written, and in which order, is the same for any
-// number. Worksheet lines are run by the calling thread, in their turn.
+// number. Worksheet lines are run by the calling thread, in their turn, after any thread has
+// prepared them.
 int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets = {},
              long firstLine = 1, int jobs = 1);
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/arithmetic/conversions.h"
-#include "engine/arithmetic/real48.h"
 #include "scene/render_scene.h"
 #include "worksheet/figure.h"
 #include "worksheet/marks.h"
@@ -11,26 +9,16 @@
 namespace kurvix {
 namespace {
 
-// The fields of one figure that the conversion does not read whole, with what they became.
-void Misread(const RenderOptions& figure, std::vector<std::string>& misread) {
+// The fields of one figure that "Draw" did not read whole, with what they became.
+void Misread(const RenderOptions& figure, const SceneResult& scene,
+             std::vector<std::string>& misread) {
     const auto fields = FieldsOf(figure.window);
-    for (std::size_t i = 0; i < figure.fields.size() && i < fields.size(); ++i) {
-        const std::string& text = figure.fields[i];
-        double value;
-        if (figure.window == EntryWindow::Ellipse) {
-            const ValIntegerResult read = ValInteger(text);
-            if (read.ErrorPos == 0) continue;
-            value = read.Value;
-        } else {
-            const ValRealResult read = ValReal(text);
-            if (read.ErrorPos == 0) continue;
-            Real48 stored;
-            StoreReal48(read.Value, stored);
-            value = Real48Value(stored);
-        }
+    for (std::size_t i = 0; i < figure.fields.size() && i < scene.fields.size(); ++i) {
+        const FieldReading& field = scene.fields[i];
+        if (field.asWritten) continue;
         char shown[40];
-        std::snprintf(shown, sizeof shown, "%.12g", value);
-        misread.push_back("field " + std::string(fields[i].name) + " '" + text +
+        std::snprintf(shown, sizeof shown, "%.12g", ExtendedValue(field.value));
+        misread.push_back("field " + std::string(fields[i].name) + " '" + field.text +
                           "' is not a number as written; it was read as " + shown);
     }
 }
@@ -54,21 +42,14 @@ ExerciseScene RunExerciseScene(const RenderOptions& options,
         figure.svgPath.reset();
         figure.pdfPath.reset();
         figure.moreFigures.clear();
-        std::vector<std::string> info;
-        bool drawn = true;
-        RenderScene scene(figure, [&](std::string_view text) {
-            if (text.starts_with("INFO:")) info.emplace_back(text.substr(5));
-            if (text.starts_with("REFUSED ") || text.starts_with("ERROR ")) drawn = false;
-            out(text);
-        });
-        scene.Run();
-        Misread(figure, result.misread);
-        if (!drawn) {
+        RenderScene scene(figure, out);
+        const SceneResult& drawn = scene.Run();
+        Misread(figure, drawn, result.misread);
+        if (!drawn.Drawn()) {
             result.drawn = false;
             continue;
         }
-        result.exercise.figures.push_back(
-            MakeWorksheetFigure(figure.window, scene.Texts(), scene.State(), info));
+        result.exercise.figures.push_back(MakeWorksheetFigure(figure.window, drawn));
     }
     if (!result.drawn) return result;
     if (options.range)

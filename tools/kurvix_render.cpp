@@ -45,7 +45,10 @@ int RunBatchFile(const std::string& path, int jobs) {
         return kurvix::kRenderBadUsage;
     }
     kurvix::WorksheetLines worksheets;
-    worksheets.handOver = kurvix::HandOverBatch;
+    // The worksheet program draws on as many threads as this batch.
+    worksheets.handOver = [jobs](long line, const std::string& text, std::FILE* worksheetLines) {
+        return kurvix::HandOverBatch(line, text, worksheetLines, jobs);
+    };
     const int status = kurvix::RunBatch(in, stdout, stderr, worksheets, 1, jobs);
     if (!standardInput) std::fclose(in);
     return status;

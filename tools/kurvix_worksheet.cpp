@@ -1,6 +1,7 @@
 // kurvix-worksheet: the worksheet pictures of kurvix-render (--style worksheet), which hands
 // them over to this program; it takes kurvix-render's command line. A batch handed over in the
-// middle is told the number of its first line: --batch - --first-line N.
+// middle is told the number of its first line, and the threads to draw on when they were given:
+// --batch - --first-line N [--jobs N].
 
 #include <cerrno>
 #include <cstdio>
@@ -44,9 +45,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     long firstLine = 1;
     bool handedOver = false;
-    if (args.size() == 4 && args[0] == "--batch" && args[2] == "--first-line") {
+    if ((args.size() == 4 || (args.size() == 6 && args[4] == "--jobs")) && args[0] == "--batch" &&
+        args[2] == "--first-line") {
         firstLine = std::strtol(args[3].c_str(), nullptr, 10);
-        args.resize(2);
+        args.erase(args.begin() + 2, args.begin() + 4);  // --jobs N stays
         handedOver = true;
 #if defined(__linux__)
         // A batch kurvix-render no longer waits for is not finished: the signal removes what
@@ -67,7 +69,9 @@ int main(int argc, char** argv) {
         return kurvix::CheckStandardOutput(kurvix::kRenderOk);
     }
 
-    kurvix::WorksheetRun worksheets;
+    // A batch's pictures and a sheet's pages are drawn on every processor, or on --jobs; one
+    // worksheet's files on every processor.
+    kurvix::WorksheetRun worksheets(options->jobs);
     if (options->batchPath) {
         const bool standardInput = *options->batchPath == "-";
         std::FILE* in = standardInput ? stdin : std::fopen(options->batchPath->c_str(), "r");
@@ -78,10 +82,13 @@ int main(int argc, char** argv) {
         }
         kurvix::WorksheetLines lines;
         lines.render = [&](long line, const kurvix::RenderOptions& scene,
+                           kurvix::PreparedLine* prepared,
                            const kurvix::WorksheetLines::LineSink& out,
                            const kurvix::WorksheetLines::FailSink& fail) {
-            return worksheets.Render(line, scene, out, fail);
+            return worksheets.Render(line, scene, prepared, out, fail);
         };
+        // Each line's scene and pictures are drawn ahead, side by side, on --jobs threads.
+        lines.prepare = kurvix::WorksheetRun::Prepare;
         lines.finish = [&](const kurvix::WorksheetLines::FailSink& fail) {
             return worksheets.Finish(fail);
         };
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
             return worksheets.Meet(path, fail);
         };
         lines.framed = handedOver;
-        const int status = kurvix::RunBatch(in, stdout, stderr, lines, firstLine);
+        const int status = kurvix::RunBatch(in, stdout, stderr, lines, firstLine, options->jobs);
         if (!standardInput) std::fclose(in);
         return kurvix::CheckStandardOutput(status);
     }
@@ -105,7 +112,7 @@ int main(int argc, char** argv) {
     }
     int status;
     if (options->style == kurvix::RenderStyle::Worksheet) {
-        status = worksheets.Render(0, *options, PrintLine, fail);
+        status = worksheets.Render(0, *options, nullptr, PrintLine, fail);
         status = std::max(status, worksheets.Finish(fail));
     } else {
         status = kurvix::RenderAndWrite(*options, PrintLine,

@@ -7,6 +7,7 @@
 
 #include "tools/exercise_scene.h"
 #include "tools/number_step_note.h"
+#include "tools/ordered_jobs.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
 #include "worksheet/draw.h"
@@ -59,7 +60,7 @@ struct SheetRun::Sheet {
     std::vector<SheetExercise> exercises;
 };
 
-SheetRun::SheetRun() = default;
+SheetRun::SheetRun(int jobs) : jobs_(jobs) {}
 SheetRun::~SheetRun() = default;
 
 int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
@@ -147,23 +148,42 @@ long SheetRun::LineWriting(const std::string& path) const {
 }
 
 int SheetRun::Finish(const FailSink& fail) {
-    int status = kRenderOk;
+    // Every file of every sheet, in the order they are written: each drawn by any thread, then
+    // written and reported in this order.
+    struct Laid {
+        const Sheet* sheet;
+        std::vector<std::vector<PanelPlace>> pages;
+        SheetArea area;
+    };
+    struct File {
+        long line = 0;
+        std::string path;
+        std::string refusal;  // why it is not drawn at all
+        std::function<std::string(const ByteSink&)> draw;
+        // What drawing it gave: its bytes, or a failure, and text the fonts could not draw.
+        std::string bytes, error, undrawn;
+    };
+    std::vector<std::unique_ptr<Laid>> laid;
+    std::vector<File> files;
+    const auto add = [&files](long line, std::string path, std::string refusal,
+                              std::function<std::string(const ByteSink&)> draw) {
+        File& f = files.emplace_back();
+        f.line = line;
+        f.path = std::move(path);
+        f.refusal = std::move(refusal);
+        f.draw = std::move(draw);
+    };
     for (const auto& sheet : sheets_) {
-        const long line = sheet->firstLine;
-        const auto report = [&](const std::string& error) {
-            if (error.empty()) return false;
-            fail(line, error);
-            status = std::max(status, kRenderWriteFailed);
-            return true;
-        };
         if (sheet->exercises.empty()) continue;  // every exercise was refused
-        const auto pages = LayOutSheet(sheet->settings, sheet->exercises);
-        const SheetArea area = SheetAreaOf(sheet->settings);
-        const auto drawing = [&](std::size_t page, DrawForm form) {
-            return WorksheetDrawing{area.width, area.height,
-                                    [&, page, form](cairo_t* cr, std::vector<PlacedText>* texts) {
-                                        DrawSheetPage(cr, sheet->settings, pages[page],
-                                                      sheet->exercises, form, texts);
+        laid.push_back(
+            std::make_unique<Laid>(Laid{sheet.get(), LayOutSheet(sheet->settings, sheet->exercises),
+                                        SheetAreaOf(sheet->settings)}));
+        const Laid& l = *laid.back();
+        const auto drawing = [&l](std::size_t page, DrawForm form) {
+            return WorksheetDrawing{l.area.width, l.area.height,
+                                    [&l, page, form](cairo_t* cr, std::vector<PlacedText>* texts) {
+                                        DrawSheetPage(cr, l.sheet->settings, l.pages[page],
+                                                      l.sheet->exercises, form, texts);
                                     }};
         };
         std::vector<std::pair<DrawForm, std::string>> copies;
@@ -180,57 +200,80 @@ int SheetRun::Finish(const FailSink& fail) {
                 copies.push_back({{true, background}, "-solution"});
                 break;
         }
-        const auto write = [&](const std::string& path, auto draw) {
-            OutputFile file;
-            std::string error;
-            if (!file.Open(path, error)) return report(error), void();
-            // A failure of the drawing leaves nothing behind: the file is not committed.
-            if (report(draw([&](std::string_view bytes) { file.Write(bytes); }))) return;
-            // Text that the fonts cannot draw (boxes, or characters a damaged font leaves out).
-            if (const std::string undrawn = TakeUndrawnText(); !undrawn.empty()) {
-                fail(line, "the fonts cannot draw the sheet's text '" + undrawn +
-                               "': no font draws every one of its characters; nothing is written");
-                status = std::max(status, kRenderNoFigure);
-                return;
-            }
-            if (!file.Commit(error)) report(error);
-        };
-        for (const auto& copy : copies) {
-            // Named, not bound: the lambdas below capture them.
-            const DrawForm& form = copy.first;
-            const std::string& suffix = copy.second;
+        const std::size_t pages = l.pages.size();
+        for (const auto& [form, suffix] : copies) {
             if (sheet->pdf)
-                write(WithSuffix(*sheet->pdf, suffix), [&](const ByteSink& sink) {
-                    WorksheetPdf pdf(sink);
-                    for (std::size_t page = 0; page < pages.size(); ++page)
-                        pdf.AddPage(drawing(page, form));
-                    return pdf.Finish();
-                });
+                add(sheet->firstLine, WithSuffix(*sheet->pdf, suffix), "",
+                    [drawing, pages, form](const ByteSink& sink) {
+                        WorksheetPdf pdf(sink);
+                        for (std::size_t page = 0; page < pages; ++page)
+                            pdf.AddPage(drawing(page, form));
+                        return pdf.Finish();
+                    });
             // One file a page; several pages cannot share standard output.
             const auto each = [&](const std::optional<std::string>& path, auto writer) {
                 if (!path) return;
-                if (pages.size() > 1 && ToStandardOutput(path)) {
-                    report("the sheet has " + std::to_string(pages.size()) +
-                           " pages, one file each: name a file, not standard output");
+                if (pages > 1 && ToStandardOutput(path)) {
+                    add(sheet->firstLine, "",
+                        "the sheet has " + std::to_string(pages) +
+                            " pages, one file each: name a file, not standard output",
+                        {});
                     return;
                 }
-                // One after the other: drawn side by side, ThreadSanitizer finds Cairo and
-                // HarfBuzz sharing state between the pages' threads.
-                for (std::size_t page = 0; page < pages.size(); ++page) {
+                for (std::size_t page = 0; page < pages; ++page) {
                     std::string name = WithSuffix(*path, suffix);
-                    if (pages.size() > 1) name = WithSuffix(name, "-" + std::to_string(page + 1));
-                    write(name,
-                          [&](const ByteSink& sink) { return writer(drawing(page, form), sink); });
+                    if (pages > 1) name = WithSuffix(name, "-" + std::to_string(page + 1));
+                    add(sheet->firstLine, name, "",
+                        [drawing, writer, page, form](const ByteSink& sink) {
+                            return writer(drawing(page, form), sink);
+                        });
                 }
             };
-            each(sheet->png, [&](const WorksheetDrawing& d, const ByteSink& sink) {
-                return WriteDrawingPng(d, sheet->dpi, sheet->transparent, sink);
+            const int dpi = sheet->dpi;
+            const bool transparent = sheet->transparent;
+            each(sheet->png, [dpi, transparent](const WorksheetDrawing& d, const ByteSink& sink) {
+                return WriteDrawingPng(d, dpi, transparent, sink);
             });
-            each(sheet->svg, [&](const WorksheetDrawing& d, const ByteSink& sink) {
+            each(sheet->svg, [](const WorksheetDrawing& d, const ByteSink& sink) {
                 return WriteDrawingSvg(d, sink);
             });
         }
     }
+
+    int status = kRenderOk;
+    const auto make = [&](std::size_t i) {
+        File& f = files[i];
+        if (!f.draw) return;
+        f.error = f.draw([&f](std::string_view bytes) { f.bytes += bytes; });
+        // Text that the fonts cannot draw (boxes, or characters a damaged font leaves out), as
+        // the thread that drew it saw it.
+        f.undrawn = TakeUndrawnText();
+    };
+    const auto take = [&](std::size_t i) {
+        File& f = files[i];
+        const auto report = [&](const std::string& error) {
+            if (error.empty()) return false;
+            fail(f.line, error);
+            status = std::max(status, kRenderWriteFailed);
+            return true;
+        };
+        if (report(f.refusal)) return;
+        OutputFile file;
+        std::string error;
+        if (!file.Open(f.path, error)) return report(error), void();
+        // A failure of the drawing leaves nothing behind: the file is not committed.
+        if (report(f.error)) return;
+        if (!f.undrawn.empty()) {
+            fail(f.line, "the fonts cannot draw the sheet's text '" + f.undrawn +
+                             "': no font draws every one of its characters; nothing is written");
+            status = std::max(status, kRenderNoFigure);
+            return;
+        }
+        file.Write(f.bytes);
+        f.bytes = std::string();
+        if (!file.Commit(error)) report(error);
+    };
+    RunOrderedJobs(files.size(), jobs_, make, take);
     sheets_.clear();
     return status;
 }

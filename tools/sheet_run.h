@@ -23,7 +23,8 @@ class SheetRun {
   public:
     using FailSink = std::function<void(long line, const std::string& message)>;
 
-    SheetRun();
+    // Draws the files of its sheets on `jobs` threads (0: every processor).
+    explicit SheetRun(int jobs = 1);
     ~SheetRun();
 
     // Adds the exercise of line `line` to its sheet: kRenderOk, or kRenderBadUsage when it is
@@ -33,12 +34,14 @@ class SheetRun {
     // The first line of the sheet that writes `path` (a solution copy's name included), or 0.
     long LineWriting(const std::string& path) const;
 
-    // Writes every sheet; the worst status of their writes.
+    // Writes every sheet, its files drawn side by side and written in order; the worst status
+    // of their writes.
     int Finish(const FailSink& fail);
 
   private:
     struct Sheet;
     std::vector<std::unique_ptr<Sheet>> sheets_;
+    int jobs_;
 };
 
 }  // namespace kurvix

@@ -229,7 +229,7 @@ int RunWorksheetInstead(char** argv) {
     return kRenderWriteFailed;
 }
 
-int HandOverBatch(long line, const std::string& text, std::FILE* in) {
+int HandOverBatch(long line, const std::string& text, std::FILE* in, int jobs) {
 #ifndef _WIN32
     const std::string program = WorksheetProgram();
     int channel[2];
@@ -245,13 +245,13 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     posix_spawn_file_actions_addclose(&actions, channel[1]);
     for (int fd = 1; fd <= 2; ++fd)
         if (OutputFile::ClosedAtStart(fd)) posix_spawn_file_actions_addclose(&actions, fd);
-    const std::string first = std::to_string(line);
-    std::vector<char*> args{const_cast<char*>(program.c_str()),
-                            const_cast<char*>("--batch"),
-                            const_cast<char*>("-"),
-                            const_cast<char*>("--first-line"),
-                            const_cast<char*>(first.c_str()),
-                            nullptr};
+    const std::string first = std::to_string(line), threads = std::to_string(jobs);
+    std::vector<char*> args{const_cast<char*>(program.c_str()), const_cast<char*>("--batch"),
+                            const_cast<char*>("-"), const_cast<char*>("--first-line"),
+                            const_cast<char*>(first.c_str())};
+    if (jobs > 0)
+        args.insert(args.end(), {const_cast<char*>("--jobs"), const_cast<char*>(threads.c_str())});
+    args.push_back(nullptr);
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t child;
@@ -320,8 +320,9 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in) {
     // closes the other.
     SetHandleInformation(writing, HANDLE_FLAG_INHERIT, 0);
     PROCESS_INFORMATION started{};
-    const int error =
-        StartWorksheet(L" --batch - --first-line " + std::to_wstring(line), reading, started);
+    std::wstring arguments = L" --batch - --first-line " + std::to_wstring(line);
+    if (jobs > 0) arguments += L" --jobs " + std::to_wstring(jobs);
+    const int error = StartWorksheet(arguments, reading, started);
     CloseHandle(reading);
     if (error) {
         CloseHandle(writing);

@@ -17,8 +17,9 @@ std::string WorksheetProgram();
 int RunWorksheetInstead(char** argv);
 
 // Runs the worksheet program on batch line `line` (its text) and everything after it in `in`,
-// which is passed on as it is read; the program's exit status. When the program cannot be run,
-// says so for the line and gives -1, having read nothing more.
-int HandOverBatch(long line, const std::string& text, std::FILE* in);
+// which is passed on as it is read, drawing on `jobs` threads (0: as many as it chooses); the
+// program's exit status. When the program cannot be run, says so for the line and gives -1,
+// having read nothing more.
+int HandOverBatch(long line, const std::string& text, std::FILE* in, int jobs = 0);
 
 }  // namespace kurvix

@@ -22,23 +22,89 @@ struct WorksheetRun::Book {
 
 namespace {
 
-// Why a worksheet just drawn is not written: a text of it that the fonts cannot draw (it
-// would show as boxes); empty when there is none.
-std::string UndrawnText() {
-    const std::string text = TakeUndrawnText();
+// Why a worksheet drawn is not written: a text of it that the fonts cannot draw (it would show
+// as boxes); empty when there is none.
+std::string Undrawn(const std::string& text) {
     if (text.empty()) return {};
     return "the fonts cannot draw the worksheet's text '" + text +
            "': no font draws every one of its characters; nothing is written";
 }
 
+// The same, for what this thread has just drawn.
+std::string UndrawnText() {
+    return Undrawn(TakeUndrawnText());
+}
+
+// The copies asked for, each with what its files' names get before the extension.
+std::vector<std::pair<DrawForm, std::string>> Copies(const RenderOptions& options) {
+    std::vector<std::pair<DrawForm, std::string>> copies;
+    const bool background = !options.transparent;
+    if (options.copy != WorksheetCopy::Solution) copies.push_back({{false, background}, ""});
+    if (options.copy != WorksheetCopy::Student)
+        copies.push_back(
+            {{true, background}, options.copy == WorksheetCopy::Both ? "-solution" : ""});
+    return copies;
+}
+
 }  // namespace
 
-WorksheetRun::WorksheetRun() : sheets_(std::make_unique<SheetRun>()) {}
+// A line's scene with the lines it printed, and its PNG and SVG pictures drawn into memory.
+struct WorksheetRun::Prepared final : PreparedLine {
+    std::vector<std::string> lines;
+    ExerciseScene scene;
+    struct Picture {
+        std::string path;
+        bool png = false;
+        std::string bytes, error, undrawn;
+    };
+    std::vector<Picture> pictures;
+
+    Picture* Find(const std::string& path, bool png) {
+        for (Picture& picture : pictures)
+            if (picture.path == path && picture.png == png) return &picture;
+        return nullptr;
+    }
+};
+
+std::unique_ptr<PreparedLine> WorksheetRun::Prepare(const RenderOptions& options) {
+    auto prepared = std::make_unique<Prepared>();
+    prepared->scene = RunExerciseScene(
+        options, [&](std::string_view text) { prepared->lines.emplace_back(text); });
+    const ExerciseScene& scene = prepared->scene;
+    // A sheet's pages are drawn when it is finished; a line that is refused draws nothing.
+    if (!scene.drawn || options.sheet != SheetPaper::None ||
+        (options.strict && !scene.misread.empty()) || !CheckWorksheetFonts().empty())
+        return prepared;
+    const WorksheetSize size{scene.plane, options.unit, options.dpi};
+    for (const auto& [form, suffix] : Copies(options)) {
+        for (const bool png : {true, false}) {
+            const auto& path = png ? options.pngPath : options.svgPath;
+            if (!path || !CheckWorksheetSize(size, png).empty()) continue;
+            Prepared::Picture& picture = prepared->pictures.emplace_back();
+            picture.path = WithSuffix(*path, suffix);
+            picture.png = png;
+            const ByteSink sink = [&picture](std::string_view bytes) { picture.bytes += bytes; };
+            picture.error = png ? WriteWorksheetPng(scene.exercise, size, form, sink)
+                                : WriteWorksheetSvg(scene.exercise, size, form, sink);
+            picture.undrawn = TakeUndrawnText();
+        }
+    }
+    return prepared;
+}
+
+WorksheetRun::WorksheetRun(int jobs) : sheets_(std::make_unique<SheetRun>(jobs)) {}
 WorksheetRun::~WorksheetRun() = default;
 
-int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink& out,
-                         const FailSink& fail) {
-    ExerciseScene scene = RunExerciseScene(options, out);
+int WorksheetRun::Render(long line, const RenderOptions& options, PreparedLine* ahead,
+                         const LineSink& out, const FailSink& fail) {
+    Prepared* const prepared = static_cast<Prepared*>(ahead);
+    ExerciseScene scene;
+    if (prepared) {
+        for (const std::string& text : prepared->lines) out(text);
+        scene = std::move(prepared->scene);
+    } else {
+        scene = RunExerciseScene(options, out);
+    }
     if (!scene.drawn) return kRenderNoFigure;
     if (const std::string error = CheckWorksheetFonts(); !error.empty()) {
         fail(line, error);
@@ -77,13 +143,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
         fail(line, "--copy both writes two files each; name files, not standard output");
         return kRenderBadUsage;
     }
-    // The copies asked for, each with what its files' names get before the extension.
-    std::vector<std::pair<DrawForm, std::string>> copies;
-    const bool background = !options.transparent;
-    if (options.copy != WorksheetCopy::Solution) copies.push_back({{false, background}, ""});
-    if (options.copy != WorksheetCopy::Student)
-        copies.push_back(
-            {{true, background}, options.copy == WorksheetCopy::Both ? "-solution" : ""});
+    const auto copies = Copies(options);
 
     int status = kRenderOk;
     const auto report = [&](const std::string& error, int failure) {
@@ -102,9 +162,17 @@ int WorksheetRun::Render(long line, const RenderOptions& options, const LineSink
             return;
         }
         // A failure of the drawing itself leaves nothing behind: the file is not committed.
-        if (report(draw([&](std::string_view bytes) { file.Write(bytes); }), kRenderWriteFailed))
-            return;
-        if (report(UndrawnText(), kRenderNoFigure)) return;
+        if (Prepared::Picture* const drawn = prepared ? prepared->Find(path, png) : nullptr) {
+            if (report(drawn->error, kRenderWriteFailed)) return;
+            if (report(Undrawn(drawn->undrawn), kRenderNoFigure)) return;
+            file.Write(drawn->bytes);
+            drawn->bytes = std::string();
+        } else {
+            if (report(draw([&](std::string_view bytes) { file.Write(bytes); }),
+                       kRenderWriteFailed))
+                return;
+            if (report(UndrawnText(), kRenderNoFigure)) return;
+        }
         if (!file.Commit(error)) report(error, kRenderWriteFailed);
     };
     for (const auto& copy : copies) {

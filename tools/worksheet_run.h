@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scene/render_options.h"
+#include "tools/batch_run.h"
 
 namespace kurvix {
 
@@ -24,12 +25,19 @@ class WorksheetRun {
     // A failure, as a one-line message, with the number of the batch line it belongs to.
     using FailSink = std::function<void(long line, const std::string& message)>;
 
-    WorksheetRun();
+    // Draws on `jobs` threads what can be drawn side by side (0: every processor).
+    explicit WorksheetRun(int jobs = 1);
     ~WorksheetRun();
 
-    // Runs one scene (line `line` of a batch, or 0); kRenderOk, kRenderWriteFailed,
-    // kRenderBadUsage for a picture too large, or kRenderNoFigure.
-    int Render(long line, const RenderOptions& options, const LineSink& out, const FailSink& fail);
+    // What of a line any thread may do before its turn, beside the others: its scene, and its
+    // PNG and SVG pictures drawn into memory. Nothing is printed, reported or written.
+    static std::unique_ptr<PreparedLine> Prepare(const RenderOptions& options);
+
+    // Runs one scene (line `line` of a batch, or 0), with what Prepare did for it if anything:
+    // kRenderOk, kRenderWriteFailed, kRenderBadUsage for a picture too large, or
+    // kRenderNoFigure. What is printed, reported and written is the same either way.
+    int Render(long line, const RenderOptions& options, PreparedLine* prepared, const LineSink& out,
+               const FailSink& fail);
 
     // Writes the PDFs; the worst status of their writes.
     int Finish(const FailSink& fail);
@@ -40,6 +48,7 @@ class WorksheetRun {
 
   private:
     struct Book;
+    struct Prepared;
     int Commit(Book& book, const FailSink& fail);
 
     std::vector<std::unique_ptr<Book>> books_;

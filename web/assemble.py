@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""Puts the page's files together: the folder a web server serves (index.html with its body,
-the script, the style, the engine, the offline worker, the manifest, the icon), and kurvix.html,
-one file with all of them inside, which opens from a stick or a shared drive without a server.
+"""Puts the page's files together: the folder a web server serves (index.html with its body, its
+style and its scripts inside, the engine's WebAssembly beside it, the offline worker, the
+manifest, the icon), and kurvix.html, one file with the WebAssembly inside too, which opens from
+a stick or a shared drive without a server.
+
+The first frame waits for nothing but index.html and the WebAssembly, which the page starts
+fetching and compiling at the top of its head. The style and the scripts are also left beside
+index.html as files of their own.
 
     assemble.py PAGE_SOURCES ICON ENGINE_DIR OUT_DIR
 """
 import base64
+import hashlib
 import pathlib
 import shutil
 import sys
@@ -14,40 +20,51 @@ source, icon, engine, out = (pathlib.Path(a) for a in sys.argv[1:5])
 out.mkdir(parents=True, exist_ok=True)
 read = lambda path: path.read_text(encoding="utf-8")
 
-body = read(source / "body.html")
-page = read(source / "index.html").replace("<!-- kurvix:body -->", body)
-(out / "index.html").write_text(page, encoding="utf-8")
-for name in ["kurvix.css", "kurvix.js", "sw.js", "manifest.webmanifest"]:
+
+def script(text):
+    return text.replace("</script", "<\\/script")
+
+
+def put(page, marker, text):
+    if marker not in page:
+        sys.exit("assemble.py: no %s in index.html" % marker)
+    return page.replace(marker, text)
+
+
+# Each page allows its own inline scripts by their hashes and no other script.
+def assemble(wasm_script):
+    scripts = [script(wasm_script), script(read(engine / "kurvix-engine.js")),
+               script(read(source / "kurvix.js"))]
+    page = read(source / "index.html")
+    page = put(page, "<!-- kurvix:body -->", read(source / "body.html").rstrip("\n"))
+    page = put(page, "<!-- kurvix:style -->", "<style>" + read(source / "kurvix.css") + "</style>")
+    for marker, text in zip(["wasm", "engine", "script"], scripts):
+        page = put(page, "<!-- kurvix:%s -->" % marker, "<script>" + text + "</script>")
+    hashes = ["'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest())
+              .decode("ascii") for text in scripts]
+    return put(page, "<!-- kurvix:scripts -->", " ".join(hashes))
+
+
+(out / "index.html").write_text(assemble(read(source / "wasm.js")), encoding="utf-8")
+for name in ["sw.js", "manifest.webmanifest"]:
     shutil.copyfile(source / name, out / name)
 shutil.copyfile(icon, out / "kurvix.svg")
-for name in ["kurvix-engine.js", "kurvix-engine.wasm"]:
-    shutil.copyfile(engine / name, out / name)
+shutil.copyfile(engine / "kurvix-engine.wasm", out / "kurvix-engine.wasm")
 
-# The single file: the same page, its files inlined; the WebAssembly handed to the engine as
-# bytes. Its policy allows nothing to be loaded at all.
-def script(text):
-    return "<script>" + text.replace("</script", "<\\/script") + "</script>"
-
+# The single file: the WebAssembly's bytes inside it, compiled as soon as they are decoded. Its
+# policy allows nothing to be loaded at all.
 wasm = base64.b64encode((engine / "kurvix-engine.wasm").read_bytes()).decode("ascii")
+bytes_script = ('"use strict";{const text=atob("' + wasm + '"),bytes=new Uint8Array(text.length);'
+                "for(let i=0;i<text.length;++i)bytes[i]=text.charCodeAt(i);"
+                "globalThis.KurvixWasmModule=WebAssembly.compile(bytes);}")
 icon_uri = "data:image/svg+xml;base64," + base64.b64encode(icon.read_bytes()).decode("ascii")
-single = page
+single = assemble(bytes_script)
 single = single.replace('<html lang="en">', '<html lang="en" data-single="1">')
-single = single.replace(
-    "script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; img-src 'self'; "
-    "connect-src 'self'; manifest-src 'self'; worker-src 'self'",
-    "script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:")
-single = single.replace('<link rel="stylesheet" href="kurvix.css">',
-                        "<style>" + read(source / "kurvix.css") + "</style>")
+single = single.replace("; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'",
+                        "; img-src data:")
 single = single.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
-single = single.replace(
-    '<link rel="preload" href="kurvix-engine.wasm" as="fetch" type="application/wasm" crossorigin>\n', "")
 single = single.replace('href="kurvix.svg"', 'href="' + icon_uri + '"')
-single = single.replace(
-    '<script src="kurvix-engine.js"></script>',
-    script('globalThis.KurvixWasm=Uint8Array.from(atob("' + wasm + '"),c=>c.charCodeAt(0));')
-    + "\n" + script(read(engine / "kurvix-engine.js")))
-single = single.replace('<script src="kurvix.js"></script>', script(read(source / "kurvix.js")))
-for left in ['src="kurvix', 'href="kurvix', 'href="manifest']:
+for left in ['src="', 'href="kurvix', 'href="manifest', "'self'"]:
     if left in single:
         sys.exit("assemble.py: kurvix.html still loads a file: " + left)
 (out / "kurvix.html").write_text(single, encoding="utf-8")

@@ -1,5 +1,7 @@
 #include "web/session.h"
 
+#include <bit>
+
 #include "engine/arithmetic/math_errors.h"
 #include "engine/plot/paint_main_window.h"
 
@@ -43,15 +45,16 @@ void Session::Guarded(const Handler& handler) {
 const std::uint8_t* Session::Rgba() {
     const std::uint32_t* pixels = raster_.Pixels();
     const std::size_t count = std::size_t(raster_.Width()) * std::size_t(raster_.Height());
-    rgba_.resize(count * 4);
+    rgba_.resize(count);
+    // A word at a time: 0xFFRRGGBB becomes the bytes R, G, B, A, which on little-endian
+    // WebAssembly are the word 0xFFBBGGRR.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint32_t* out = rgba_.data();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = pixels[i];
-        rgba_[4 * i] = std::uint8_t(p >> 16);
-        rgba_[4 * i + 1] = std::uint8_t(p >> 8);
-        rgba_[4 * i + 2] = std::uint8_t(p);
-        rgba_[4 * i + 3] = 0xFF;
+        out[i] = 0xFF000000u | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
-    return rgba_.data();
+    return reinterpret_cast<const std::uint8_t*>(out);
 }
 
 std::string Session::TakeEvents() {

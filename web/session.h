@@ -11,6 +11,7 @@
 
 #include "engine/canvas/raster_canvas.h"
 #include "engine/canvas/recording_canvas.h"
+#include "engine/canvas/uninitialised_allocator.h"
 #include "engine/plot/plot.h"
 
 namespace kurvix::web {
@@ -78,7 +79,7 @@ class Session final : private PlotFrame,
     bool recording_ = false;
     Echo echo_;
     Plot plot_;
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> rgba_;
     std::string events_;
 };
 

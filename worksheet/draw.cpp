@@ -528,6 +528,11 @@ std::vector<std::vector<std::pair<double, double>>> Polylines(const WorksheetPag
 
 // Whether the segment from (x0, y0) to (x1, y1) passes through `b` (Liang-Barsky).
 bool SegmentMeets(double x0, double y0, double x1, double y1, const Box& b) {
+    // Most pieces lie wholly to one side of the box: said at once (touching it counts as
+    // meeting it, as below).
+    if (std::max(x0, x1) < b.left || std::min(x0, x1) > b.right || std::max(y0, y1) < b.top ||
+        std::min(y0, y1) > b.bottom)
+        return false;
     double t0 = 0, t1 = 1;
     const double dx = x1 - x0, dy = y1 - y0;
     const double p[4] = {-dx, dx, -dy, dy};
@@ -599,6 +604,20 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                                      line[i].second, near))
                         segments.push_back(
                             {line[i - 1].first, line[i - 1].second, line[i].first, line[i].second});
+            // The short pieces of the curves in the order of their left ends, so that a place
+            // looks only at those that reach across its width; the long ones (the axes, steep
+            // pieces) it looks at all.
+            constexpr double kShort = 4;
+            std::vector<std::array<double, 4>> wide, narrow;
+            for (const auto& seg : segments)
+                (std::fabs(seg[2] - seg[0]) <= kShort ? narrow : wide).push_back(seg);
+            const auto leftEnd = [](const std::array<double, 4>& seg) {
+                return std::min(seg[0], seg[2]);
+            };
+            std::sort(narrow.begin(), narrow.end(),
+                      [&](const auto& a, const auto& b) { return leftEnd(a) < leftEnd(b); });
+            std::vector<double> leftEnds;
+            for (const auto& seg : narrow) leftEnds.push_back(leftEnd(seg));
             std::vector<Box> nearby;
             for (const Box& other : taken)
                 if (other.Overlaps(near)) nearby.push_back(other);
@@ -609,15 +628,40 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                     const Box box{left, top, left + w, top + h};
                     const double dx = std::max({box.left - x, 0.0, x - box.right});
                     const double dy = std::max({box.top - y, 0.0, y - box.bottom});
+                    // The distance is at least the larger of the two: a place already too far
+                    // off, or no nearer than the best, is left without it.
+                    const double least = std::max(dx, dy);
+                    if (least > reach || (bestScore >= 0 && least >= bestScore)) continue;
                     const double distance = std::hypot(dx, dy);
                     // Clear of the point's own dot, and on the exercise's page.
                     if (distance < kRootRadius + 1 || distance > reach || !box.Inside(room))
                         continue;
+                    // A place no better than the best so far is left as soon as that is
+                    // certain: its crossings are counted only while it may still be better.
+                    if (bestScore >= 0 && distance >= bestScore) continue;
                     const Box clear{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1};
                     int crossings = 0;
+                    const auto worse = [&] {
+                        return bestScore >= 0 && crossings * 1000.0 + distance >= bestScore;
+                    };
                     for (const Box& other : nearby) crossings += clear.Overlaps(other) ? 1 : 0;
-                    for (const auto& seg : segments)
-                        crossings += SegmentMeets(seg[0], seg[1], seg[2], seg[3], clear) ? 1 : 0;
+                    if (worse()) continue;
+                    const auto count = [&](const std::array<double, 4>& seg) {
+                        if (!SegmentMeets(seg[0], seg[1], seg[2], seg[3], clear)) return false;
+                        ++crossings;
+                        return worse();
+                    };
+                    bool done = false;
+                    for (const auto& seg : wide)
+                        if ((done = count(seg))) break;
+                    // A short piece left of clear.left - kShort (a point more, for rounding)
+                    // ends before it.
+                    for (std::size_t i =
+                             std::size_t(std::lower_bound(leftEnds.begin(), leftEnds.end(),
+                                                          clear.left - kShort - 1) -
+                                         leftEnds.begin());
+                         !done && i < narrow.size() && leftEnds[i] <= clear.right; ++i)
+                        done = count(narrow[i]);
                     const double score = crossings * 1000.0 + distance;
                     if (bestScore < 0 || score < bestScore) {
                         bestScore = score;

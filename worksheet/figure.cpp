@@ -13,33 +13,17 @@ constexpr const char* kMinus = "\u2212";
 // A typed number longer than this is shown as the value it stands for.
 constexpr std::size_t kLongestTypedNumber = 16;
 
-double ExtendedValue(Extended value) {
-    const ExtendedBits bits = BitsOf(value);
-    const int exponent = bits.signExponent & kExtendedExponentMask;
-    if (exponent == 0 && bits.significand == 0) return 0;
-    const double magnitude =
-        std::ldexp(static_cast<double>(bits.significand), exponent - kExtendedBias - 63);
-    return (bits.signExponent & kExtendedSignBit) ? -magnitude : magnitude;
-}
-
-// The value a field's text is drawn with: its conversion stored as Real48.
-double FieldValue(const std::string& text) {
-    Real48 stored;
-    StoreReal48(ValReal(text).Value, stored);
-    return Real48Value(stored);
-}
-
 // A number as the user typed it, without its sign: the text itself when it is a plain number the
 // conversion reads whole, otherwise the value it converts to.
-std::string Magnitude(const std::string& text, double value, bool integer) {
-    const bool whole = integer ? ValInteger(text).ErrorPos == 0 : ValReal(text).ErrorPos == 0;
-    std::string shown = text;
+std::string Magnitude(const FieldReading& field) {
+    const bool whole = field.asWritten;
+    std::string shown = field.text;
     if (whole && !shown.empty() && (shown[0] == '-' || shown[0] == '+')) shown.erase(0, 1);
     if (whole && !shown.empty() && shown.size() <= kLongestTypedNumber &&
         shown.find_first_not_of("0123456789.eE+-") == std::string::npos)
         return shown;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.12g", std::fabs(value));
+    std::snprintf(buffer, sizeof buffer, "%.12g", std::fabs(ExtendedValue(field.value)));
     return buffer;
 }
 
@@ -51,18 +35,18 @@ struct Coefficient {
     std::string numerator, denominator;
 };
 
-Coefficient MakeCoefficient(const std::string& numerator, const std::string* denominator) {
+Coefficient MakeCoefficient(const FieldReading& numerator, const FieldReading* denominator) {
     Coefficient k;
-    const double n = FieldValue(numerator);
-    const double d = denominator ? FieldValue(*denominator) : 1;
+    const double n = ExtendedValue(numerator.value);
+    const double d = denominator ? ExtendedValue(denominator->value) : 1;
     k.zero = n == 0;
     k.negative = (n < 0) != (d < 0);
     if (!denominator || std::fabs(d) == 1) {
-        k.whole = Magnitude(numerator, n, false);
+        k.whole = Magnitude(numerator);
         k.one = std::fabs(n) == 1;
     } else {
-        k.numerator = Magnitude(numerator, n, false);
-        k.denominator = Magnitude(*denominator, d, false);
+        k.numerator = Magnitude(numerator);
+        k.denominator = Magnitude(*denominator);
     }
     return k;
 }
@@ -113,11 +97,10 @@ const std::string kXSquared = "<i>x²</i>";
 const std::string kYSquared = "<i>y²</i>";
 const std::string kY = "<i>y</i>";
 
-std::vector<FormulaPart> EllipseCaption(const std::string& a, const std::string& b) {
-    const auto square = [](const std::string& text) {
-        const std::int32_t value = ValInteger(text).Value;
-        const std::string shown = Magnitude(text, value, true);
-        return value < 0 ? "(" + std::string(kMinus) + shown + ")²" : shown + "²";
+std::vector<FormulaPart> EllipseCaption(const FieldReading& a, const FieldReading& b) {
+    const auto square = [](const FieldReading& field) {
+        const std::string shown = Magnitude(field);
+        return field.value < 0 ? "(" + std::string(kMinus) + shown + ")²" : shown + "²";
     };
     return {
         {"", kXSquared, square(a)}, {" + ", "", ""}, {"", kYSquared, square(b)}, {" = 1", "", ""}};
@@ -139,26 +122,33 @@ std::string CaptionText(const WorksheetFigure& figure) {
     return plain;
 }
 
+double ExtendedValue(Extended value) {
+    const ExtendedBits bits = BitsOf(value);
+    const int exponent = bits.signExponent & kExtendedExponentMask;
+    if (exponent == 0 && bits.significand == 0) return 0;
+    const double magnitude =
+        std::ldexp(static_cast<double>(bits.significand), exponent - kExtendedBias - 63);
+    return (bits.signExponent & kExtendedSignBit) ? -magnitude : magnitude;
+}
+
 double Real48Value(const Real48& value) {
     return ExtendedValue(LoadReal48(value));
 }
 
-WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::string> texts,
-                                    const PlotState& state, std::span<const std::string> info) {
+WorksheetFigure MakeWorksheetFigure(EntryWindow window, const SceneResult& scene) {
     WorksheetFigure figure;
-    const auto text = [&](std::size_t row) { return row < texts.size() ? texts[row] : ""; };
+    // The fields in table order: numerators first, then the denominators of the fraction windows.
+    std::vector<FieldReading> all = scene.fields;
+    all.resize(FieldsOf(window).size());
     if (window == EntryWindow::Ellipse) {
         figure.ellipse = true;
-        figure.rx = std::fabs(double(ValInteger(text(0)).Value));
-        figure.ry = std::fabs(double(ValInteger(text(1)).Value));
-        figure.caption = EllipseCaption(text(0), text(1));
+        figure.rx = std::fabs(ExtendedValue(all[0].value));
+        figure.ry = std::fabs(ExtendedValue(all[1].value));
+        figure.caption = EllipseCaption(all[0], all[1]);
         return figure;
     }
 
-    // The fields in table order: numerators first, then the denominators of the fraction windows.
     std::vector<Coefficient> terms;
-    std::vector<std::string> all;
-    for (std::size_t row = 0; row < FieldsOf(window).size(); ++row) all.push_back(text(row));
     switch (window) {
         case EntryWindow::Parabel:
             for (int i = 0; i < 3; ++i) terms.push_back(MakeCoefficient(all[i], nullptr));
@@ -177,8 +167,8 @@ WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::str
     }
     const bool parabola = terms.size() == 3;
     const auto value = [&](std::size_t numerator, std::size_t denominator) {
-        const double n = FieldValue(all[numerator]);
-        return denominator < all.size() ? n / FieldValue(all[denominator]) : n;
+        const double n = ExtendedValue(all[numerator].value);
+        return denominator < all.size() ? n / ExtendedValue(all[denominator].value) : n;
     };
     const std::size_t none = all.size();
     if (parabola) {
@@ -199,20 +189,8 @@ WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::str
     caption.Term(terms[parabola ? 2 : 1], "");
     figure.caption = caption.Finish();
 
-    // The report's last lines say whether there were roots; their numbers are its own.
-    if (parabola && !info.empty()) {
-        const std::string& last = info.back();
-        const auto after = [](const std::string& line, const std::string& prefix) {
-            return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
-        };
-        if (last.rfind("root: ", 0) == 0) {
-            figure.roots.push_back({Real48Value(state.Root1), after(last, "root: ")});
-        } else if (last.rfind("root 2: ", 0) == 0 && info.size() >= 2) {
-            figure.roots.push_back(
-                {Real48Value(state.Root1), after(info[info.size() - 2], "root 1: ")});
-            figure.roots.push_back({Real48Value(state.Root2), after(last, "root 2: ")});
-        }
-    }
+    if (parabola)
+        for (const Real48& root : scene.roots) figure.roots.push_back(Real48Value(root));
     return figure;
 }
 

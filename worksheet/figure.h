@@ -2,12 +2,11 @@
 // What a worksheet shows of one "Draw": the figure with the values the entry window's texts
 // convert to, the roots as the info window reported them, and the equation as it was typed.
 
-#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/plot/entry_windows.h"
-#include "engine/plot/plot_state.h"
+#include "scene/render_scene.h"
 
 namespace kurvix {
 
@@ -25,11 +24,7 @@ struct WorksheetFigure {
     bool line = false;           // a line's window: no x² term, whatever its coefficients
     double a = 0, b = 0, c = 0;  // y = a·x² + b·x + c for the curves
     double rx = 0, ry = 0;       // the semi-axes of the ellipse
-    struct Root {
-        double x = 0;
-        std::string label;  // the number as the info window shows it
-    };
-    std::vector<Root> roots;
+    std::vector<double> roots;   // as the root report gave them
     std::vector<FormulaPart> caption;
 };
 
@@ -39,11 +34,11 @@ std::string CaptionText(const WorksheetFigure& figure);
 
 // The exact value of a Real48, which a double always holds.
 double Real48Value(const Real48& value);
+// An extended value as the nearest double.
+double ExtendedValue(Extended value);
 
-// The figure of a "Draw" in `window` with these field texts (in the window's table order) that
-// ran without a refusal or a failure; `state` is the plot state and `info` the info window's
-// lines it left.
-WorksheetFigure MakeWorksheetFigure(EntryWindow window, std::span<const std::string> texts,
-                                    const PlotState& state, std::span<const std::string> info);
+// The figure of a "Draw" in `window` that ran without a refusal or a failure, from its result:
+// the fields as it read them, the roots as it reported them.
+WorksheetFigure MakeWorksheetFigure(EntryWindow window, const SceneResult& scene);
 
 }  // namespace kurvix

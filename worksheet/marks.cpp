@@ -194,7 +194,7 @@ std::vector<MarkedPoint> MarkPoints(const std::vector<WorksheetFigure>& figures,
             for (std::size_t r = 0; r < count; ++r) {
                 const std::string name =
                     count > 1 || several ? "x" + Subscript(++roots) : std::string("x");
-                points.push_back({{f.roots[r].x, 0}, RootLabel(name, f.roots[r].x, decimals)});
+                points.push_back({{f.roots[r], 0}, RootLabel(name, f.roots[r], decimals)});
             }
         }
         if (marks & kMarkVertex) {

@@ -2,10 +2,12 @@
 """The page's first frame against the floor of the same browser in the same run: the time from
 the start of a load until the first frame of the plot is on the screen, against the time until
 a bare page with a canvas filled once is (bare.html beside this file), in headless Chromium
-from the same local server, the cache and the offline copy bypassed. Prints the medians and
-their ratio (goal: at most 2).
+from the same local server, the cache and the offline copy bypassed. The two loads alternate,
+in turns that swap which comes first, after a warm-up of each. Prints the medians, their ratio
+(goal: at most 2), the median and the middle half of the pairs' own ratios, and the machine's
+load average.
 
-    first_frame.py PAGE_DIR [RUNS]
+    first_frame.py PAGE_DIR [PAIRS]
 """
 import atexit
 import http.server
@@ -21,7 +23,7 @@ sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
 import cdp  # noqa: E402
 
 page = sys.argv[1]
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
+pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 41
 root = tempfile.mkdtemp(prefix="kurvix-bench-web-")
 atexit.register(shutil.rmtree, root, True)
 shutil.copytree(page, os.path.join(root, "page"))
@@ -53,34 +55,59 @@ browser.page("Emulation.setDeviceMetricsOverride", width=800, height=600, device
              mobile=False)
 
 # A frame is on the screen once the rendering that follows the page's mark is done: the next
-# animation frame, then a task queued from it, which runs after that frame's paint. The time is
-# taken in the page, from the start of the load.
+# animation frame, asked for in the very task that drew the frame, then a task queued from it,
+# which runs after that frame's paint. Both times are taken in the page, from the start of the
+# load: the mark (the frame drawn) and that task (the frame shown).
 browser.page("Page.addScriptToEvaluateOnNewDocument", source="""
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries())
-      if (entry.name.endsWith("-first-frame"))
-        requestAnimationFrame(() => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => { globalThis.kurvixBenchShown = performance.now(); };
-          channel.port2.postMessage(0);
-        });
-  }).observe({ entryTypes: ["mark"] });""")
+  const mark = performance.mark.bind(performance);
+  performance.mark = (name, ...rest) => {
+    const entry = mark(name, ...rest);
+    if (name.endsWith("-first-frame")) {
+      const drawn = performance.now();
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+          globalThis.kurvixBench = { drawn, shown: performance.now() };
+        };
+        channel.port2.postMessage(0);
+      });
+    }
+    return entry;
+  };""")
 
 
-def load(url, mark):
+def load(url):
     browser.page("Page.navigate", url=url)
-    browser.wait_for("globalThis.kurvixBenchShown !== undefined", 60)
-    return browser.evaluate("globalThis.kurvixBenchShown")
+    if not browser.wait_for("globalThis.kurvixBench !== undefined", 60):
+        sys.exit("first_frame.py: no first frame within 60 s: " + url)
+    return browser.evaluate("globalThis.kurvixBench")
 
 
+kurvix_page, bare_page = origin + "/page/index.html", origin + "/bare.html"
+load(kurvix_page)  # warms the browser, the server and both pages' code up
+load(bare_page)
 kurvix, bare = [], []
-load(origin + "/page/index.html", "kurvix-first-frame")  # warms the browser up
-for _ in range(runs):
-    bare.append(load(origin + "/bare.html", "bare-first-frame"))
-    kurvix.append(load(origin + "/page/index.html", "kurvix-first-frame"))
+for turn in range(pairs):
+    if turn % 2:
+        kurvix.append(load(kurvix_page))
+        bare.append(load(bare_page))
+    else:
+        bare.append(load(bare_page))
+        kurvix.append(load(kurvix_page))
 browser.close()
 server.shutdown()
 shutil.rmtree(root, ignore_errors=True)
-k, b = statistics.median(kurvix), statistics.median(bare)
-print("first frame: the page %.1f ms, a bare page with a canvas %.1f ms (medians of %d): "
-      "ratio %.2f (goal <= 2)" % (k, b, runs, k / b))
+
+
+def median(times, key):
+    return statistics.median(t[key] for t in times)
+
+
+k, b = median(kurvix, "shown"), median(bare, "shown")
+ratios = [p["shown"] / q["shown"] for p, q in zip(kurvix, bare)]
+quartiles = statistics.quantiles(ratios, n=4)
+print("first frame: the page %.1f ms (drawn at %.1f), a bare page with a canvas %.1f ms "
+      "(drawn at %.1f), medians of %d alternating pairs: ratio %.2f (goal <= 2); the pairs' own "
+      "ratios: median %.2f, middle half %.2f-%.2f; load average %.1f"
+      % (k, median(kurvix, "drawn"), b, median(bare, "drawn"), pairs, k / b, quartiles[1],
+         quartiles[0], quartiles[2], os.getloadavg()[0]))

@@ -21,6 +21,7 @@ constexpr std::int32_t kLastSample = 800;
 void Plot::DrawCurve(std::int32_t Kind, bool Repaint) {
     if (!Repaint) {
         storeTraceable_ = false;
+        reportedRoots_ = 0;
         ReadCoefficients(Kind);
         ScaleCoefficients();
         storeTraceable_ = true;

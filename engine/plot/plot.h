@@ -28,6 +28,9 @@ class Plot {
     FigureKind Figure() const { return figureKind_; }
     const PlotState& State() const { return state_; }
     const Rect& LastPlotRect() const { return plotRect_; }
+    // How many roots the root report of the last fresh parabola gave: 0 (none, or no report),
+    // 1 for a double root, 2.
+    int ReportedRoots() const { return reportedRoots_; }
 
   private:
     void ReadCoefficients(std::int32_t kind);
@@ -49,6 +52,7 @@ class Plot {
     // Set once a fresh draw has scaled its coefficients; cleared when a fresh draw starts. A
     // repaint traces the store only when it holds a complete scaled curve.
     bool storeTraceable_ = false;
+    int reportedRoots_ = 0;
 };
 
 }  // namespace kurvix

@@ -38,6 +38,7 @@ void Plot::ReportRoots() {
     if (LoadReal48(s.Root1) == LoadReal48(s.Root2)) {
         s.RootText = "root: " + s.RootText;
         info_.Add(s.RootText);
+        reportedRoots_ = 1;
         return;
     }
     s.RootText = "root 1: " + s.RootText;
@@ -45,6 +46,7 @@ void Plot::ReportRoots() {
     s.RootText = NumberForm(s.Root2);
     s.RootText = "root 2: " + s.RootText;
     info_.Add(s.RootText);
+    reportedRoots_ = 2;
 }
 
 }  // namespace kurvix

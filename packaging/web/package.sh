@@ -12,8 +12,7 @@ mkdir -p "$out"
 /usr/bin/python3 - "$page" "$root/LICENSE" "$out/kurvix-web-$version.zip" "kurvix-web-$version" <<'PY'
 import os, sys, zipfile
 page, licence, archive, folder = sys.argv[1:5]
-files = ["index.html", "kurvix.html", "kurvix.css", "kurvix.js", "kurvix-engine.js",
-         "kurvix-engine.wasm", "sw.js", "manifest.webmanifest", "kurvix.svg"]
+files = ["index.html", "kurvix.html", "kurvix-engine.wasm", "sw.js", "manifest.webmanifest", "kurvix.svg"]
 with zipfile.ZipFile(archive + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
     for name, path in [(n, os.path.join(page, n)) for n in files] + [("LICENSE", licence)]:
         info = zipfile.ZipInfo(folder + "/" + name, date_time=(2026, 1, 1, 0, 0, 0))

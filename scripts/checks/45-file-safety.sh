@@ -92,6 +92,20 @@ echo 'system file' >"$work/system.conf"
 step "a link planted by another user in a shared folder is refused (root)" \
   planted_link "$work/system.conf" as_root
 
+# Ends the reader of a pipe that kurvix-render refused to write. A refusal may come before the
+# reader has even opened the pipe, so a single writer's open and close may find nobody to end
+# and leave the reader waiting for ever: that writer is tried again until the reader is gone.
+release_reader() {  # release_reader FIFO PID
+  local fifo=$1 reader=$2 tries=0
+  while kill -0 "$reader" 2>/dev/null && ((tries++ < 400)); do
+    dd if=/dev/null of="$fifo" oflag=nonblock status=none 2>/dev/null || sleep 0.025
+  done
+  if kill -0 "$reader" 2>/dev/null; then
+    pkill -P "$reader"; kill "$reader"
+  fi 2>/dev/null
+  wait "$reader"
+}
+
 planted_pipe() {  # another user's pipe in the shared folder, with that user reading it
   local fifo=$work/shared/pipe.png stolen=$work/shared/stolen
   rm -f "$fifo" "$stolen"
@@ -100,9 +114,7 @@ planted_pipe() {  # another user's pipe in the shared folder, with that user rea
   local reader=$!
   as "$alice" "$r" "${draw[@]}" --png "$fifo" >/dev/null 2>&1
   local status=$?
-  # Ends the reader should it still wait, without waiting for one.
-  dd if=/dev/null of="$fifo" oflag=nonblock status=none 2>/dev/null
-  wait "$reader"
+  release_reader "$fifo" "$reader"
   [[ $status -eq 1 && ! -s $stolen ]]
 }
 step "a pipe planted by another user in a shared folder gets no picture" planted_pipe
@@ -166,8 +178,7 @@ system_spelling() {  # mallory's link in /dev/shm to root's pipe, named as /dev/
     '$r' ${draw[*]} --png '$spelling' >/dev/null 2>&1; status=\$?
     [ \$status -eq 1 ] && [ -L /dev/shm/kvx-l ]"
   local held=$?
-  dd if=/dev/null of="$fifo" oflag=nonblock status=none 2>/dev/null
-  wait "$reader"
+  release_reader "$fifo" "$reader"
   [[ $held -eq 0 && ! -s $got ]]
 }
 for spelling in /dev//shm/kvx-l /dev/./shm/kvx-l //dev/shm/kvx-l; do

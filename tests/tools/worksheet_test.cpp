@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -292,6 +293,10 @@ TEST_F(Worksheet, NoFigureNoFileAndItsOwnExitStatus) {
         {"--figure parabola --field 0 --field 1",
          "INFO:\nERROR Floating point division by zero.\n"},
         {"--figure parabola --field 200000", "ERROR Invalid floating point operation.\n"},
+        // Read leniently as a number past the store's range: "Draw" fails, and the warning that
+        // the text is not a number as written is not another failure.
+        {"--figure parabola --field 11111111111111111111111111111111111111111111x",
+         "ERROR Floating point overflow.\n"},
     };
     for (const Case& c : cases) {
         const Outcome run =
@@ -485,6 +490,63 @@ TEST_F(Worksheet, SixExercisesOnA4InAStudentAndASolutionCopy) {
     const test::PngPixels png = test::ReadPngPixels(File("lesson-solution-1.png"));
     EXPECT_EQ(png.width, 2481u);
     EXPECT_EQ(png.height, 3508u);
+}
+
+TEST_F(Worksheet, ABatchOnFourThreadsWritesWhatOneThreadWrites) {
+    // A sheet of several pages in two copies as PDF, PNG and SVG; worksheets of their own, one
+    // to standard output; a refused line, a warning, a failure and a frame between them.
+    const std::string sheet =
+        "--style worksheet --sheet a5 --copy both --dpi 40 --pdf s.pdf --png s.png --svg s.svg";
+    std::string batch = Lesson(sheet);
+    batch +=
+        "--figure parabola --field 1 --field -2 --field -3 --figure line --field 2 --field -1 "
+        "--range -2:4,-5:3 --style worksheet --copy both --dpi 60 --png w1.png --svg w1.svg\n"
+        "--figure parabola --field 1/2 --field 1 --style worksheet --png w2.png --dpi 40\n"
+        "--figure fracparabola --field 1 --field 1 --field 1 --field 0 --style worksheet "
+        "--png w3.png\n"
+        "--figure ellipse --field 3 --field 2 --style worksheet --svg - --background none\n"
+        "--figure parabola --field 1 --field -3 --field 2 --png frame.png\n"
+        "--figure line --field 1 --field 2 --style worksheet --pdf book.pdf\n"
+        "--figure parabola --field 1 --field 0 --field -4x --style worksheet --strict "
+        "--pdf book.pdf --png w4.png\n"
+        "--figure line --field 0.5 --field 1 --style worksheet --pdf book.pdf --png w5.png "
+        "--dpi 40\n";
+    const auto run = [&](int jobs) {
+        const fs::path folder = dir_ / ("jobs" + std::to_string(jobs));
+        fs::create_directories(folder);
+        std::ofstream(folder / "batch.txt") << batch;
+        const Outcome outcome =
+            Shell("cd " + folder.string() + " && " KURVIX_RENDER " --batch batch.txt --jobs " +
+                  std::to_string(jobs) + " 2>errors");
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            // Cairo dates a PDF to the second it was made.
+            const std::size_t date = bytes.find("/CreationDate (D:");
+            if (date != std::string::npos) bytes.erase(date, bytes.find(')', date) - date);
+            files[entry.path().filename().string()] = std::move(bytes);
+        }
+        return std::make_pair(outcome, files);
+    };
+    const auto [one, oneFiles] = run(1);
+    const auto [four, fourFiles] = run(4);
+    EXPECT_EQ(one.status, 3) << "the refused field";
+    EXPECT_EQ(four.status, one.status);
+    EXPECT_EQ(four.out, one.out);
+    EXPECT_NE(one.out.find("<svg"), std::string::npos) << "the SVG in its turn";
+    EXPECT_NE(oneFiles.at("errors").find("line 8: warning"), std::string::npos)
+        << oneFiles.at("errors");
+    EXPECT_NE(oneFiles.at("errors").find("line 13: --strict"), std::string::npos)
+        << oneFiles.at("errors");
+    for (const char* file : {"s.pdf", "s-solution.pdf", "s-1.png", "s-solution-2.svg", "w1.png",
+                             "w1-solution.svg", "w2.png", "frame.png", "book.pdf", "w5.png"})
+        EXPECT_EQ(oneFiles.count(file), 1u) << file;
+    ASSERT_EQ(fourFiles.size(), oneFiles.size());
+    for (const auto& [name, bytes] : oneFiles) {
+        ASSERT_EQ(fourFiles.count(name), 1u) << name;
+        EXPECT_TRUE(fourFiles.at(name) == bytes) << name << " differs with --jobs 4";
+    }
 }
 
 TEST_F(Worksheet, AnExerciseLargerThanThePageIsRefusedWithTheUnitThatFits) {

@@ -10,8 +10,7 @@ import sys
 
 BUDGET = 100 * 1024
 page = sys.argv[1]
-files = ["index.html", "kurvix.css", "kurvix.js", "kurvix-engine.js", "kurvix-engine.wasm",
-         "sw.js", "manifest.webmanifest", "kurvix.svg"]
+files = ["index.html", "kurvix-engine.wasm", "sw.js", "manifest.webmanifest", "kurvix.svg"]
 failed = 0
 
 

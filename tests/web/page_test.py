@@ -445,8 +445,7 @@ foreign = [url for url in requests if not url.startswith(origin + "/")]
 check(requests and not foreign, "every request is for the page's own files (%d requests)" % len(requests),
       "foreign: %s" % foreign[:5])
 files = sorted({url[len(origin):].split("?")[0] for url in requests})
-check(set(files) <= {"/index.html", "/kurvix.css", "/kurvix.js", "/kurvix-engine.js",
-                     "/kurvix-engine.wasm", "/kurvix.svg", "/manifest.webmanifest", "/sw.js", "/"},
+check(set(files) <= {"/index.html", "/kurvix-engine.wasm", "/kurvix.svg", "/manifest.webmanifest", "/sw.js", "/"},
       "only these files: " + " ".join(files))
 check(browser.page("Network.getCookies").get("cookies") == [] and
       js("localStorage.length + sessionStorage.length") == 0, "no cookie, nothing stored")

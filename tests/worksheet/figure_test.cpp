@@ -1,5 +1,5 @@
 // What a worksheet shows of a "Draw": the values the texts convert to, the equation as typed
-// and the roots as reported.
+// and the roots as reported, from the scene's result.
 
 #include "worksheet/figure.h"
 
@@ -10,9 +10,19 @@
 
 #include "engine/arithmetic/conversions.h"
 #include "engine/arithmetic/real48.h"
+#include "scene/render_scene.h"
 
 namespace kurvix {
 namespace {
+
+// The result of "Draw" in `window` with these texts.
+SceneResult Drawn(EntryWindow window, const std::vector<std::string>& texts) {
+    RenderOptions options;
+    options.window = window;
+    options.fields = texts;
+    RenderScene scene(options, [](std::string_view) {});
+    return scene.Run();
+}
 
 // The caption with each fraction written [numerator/denominator].
 std::string Written(const std::vector<FormulaPart>& parts) {
@@ -42,7 +52,7 @@ class WorksheetCaption : public ::testing::TestWithParam<CaptionCase> {};
 
 TEST_P(WorksheetCaption, ShowsTheEquationAsTypedAndDrawsItsValues) {
     const CaptionCase& k = GetParam();
-    const WorksheetFigure figure = MakeWorksheetFigure(k.window, k.texts, PlotState{}, {});
+    const WorksheetFigure figure = MakeWorksheetFigure(k.window, Drawn(k.window, k.texts));
     EXPECT_EQ(Written(figure.caption), k.caption);
     if (k.window == EntryWindow::Ellipse) {
         EXPECT_TRUE(figure.ellipse);
@@ -96,21 +106,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(WorksheetFigure, TheRootsAreTheReportsOwn) {
-    PlotState state;
-    StoreReal48(1, state.Root1);
-    StoreReal48(2, state.Root2);
-    const std::vector<std::string> two{"", "root 1: 1.00000000", "root 2: 2.00000000"};
-    const auto figure = MakeWorksheetFigure(EntryWindow::Parabel, {}, state, two);
-    ASSERT_EQ(figure.roots.size(), 2u);
-    EXPECT_EQ(figure.roots[0].x, 1);
-    EXPECT_EQ(figure.roots[0].label, "1.00000000");
-    EXPECT_EQ(figure.roots[1].x, 2);
-    EXPECT_EQ(figure.roots[1].label, "2.00000000");
+    const auto roots = [](const std::vector<std::string>& texts) {
+        return MakeWorksheetFigure(EntryWindow::Parabel, Drawn(EntryWindow::Parabel, texts)).roots;
+    };
+    EXPECT_EQ(roots({"1", "-3", "2"}), (std::vector<double>{1, 2}));
+    EXPECT_EQ(roots({"1", "0", "0"}), (std::vector<double>{0})) << "a double root once";
+    EXPECT_TRUE(roots({"1", "0", "1"}).empty());
+    // The report misses the double root of (x − 1)²: so does the worksheet.
+    EXPECT_TRUE(roots({"1", "-2", "1"}).empty());
+}
 
-    const std::vector<std::string> one{"", "root: 0.00000000"};
-    EXPECT_EQ(MakeWorksheetFigure(EntryWindow::Parabel, {}, state, one).roots.size(), 1u);
-    const std::vector<std::string> none{"", "D < 0   => no roots"};
-    EXPECT_TRUE(MakeWorksheetFigure(EntryWindow::Parabel, {}, state, none).roots.empty());
+TEST(WorksheetFigure, AFieldBeyondTheStoreIsReadWithoutFailing) {
+    // 44 digits before the letter: read as a number too large for the store, which drawing it
+    // reports as a failure; reading the field for its warning must not fail as well.
+    const std::string text = std::string(44, '1') + "x";
+    const SceneResult scene = Drawn(EntryWindow::Parabel, {text, "1", "1"});
+    ASSERT_TRUE(scene.error);
+    EXPECT_EQ(*scene.error, "Floating point overflow.");
+    ASSERT_EQ(scene.fields.size(), 3u);
+    EXPECT_FALSE(scene.fields[0].asWritten);
+    EXPECT_TRUE(scene.fields[0].beyondStore);
+    EXPECT_NEAR(ExtendedValue(scene.fields[0].value) / 1.1111111111e43, 1, 1e-9);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(WorksheetMarks, IntersectionsAgainstTheHandWorkedValues) {
 TEST(WorksheetMarks, PointsAndLabelsAsAskedWithNotesForWhatDoesNotApply) {
     WorksheetFigure parabola = Curve(1, -2, -3);
     parabola.caption = {{"<i>y</i> = <i>x</i>² − 2<i>x</i> − 3", "", ""}};
-    parabola.roots = {{-1, "-1.00000000"}, {3, "3.00000000"}};
+    parabola.roots = {-1, 3};
     WorksheetFigure line = Line(2, -1);
     line.caption = {{"<i>y</i> = 2<i>x</i> − 1", "", ""}};
 

@@ -87,7 +87,7 @@ TEST(WorksheetSheet, LabelsStandBesideTheirPointsClearOfTheCurves) {
     WorksheetExercise exercise;
     WorksheetFigure parabola;
     parabola.a = 1, parabola.b = -2, parabola.c = -3;
-    parabola.roots = {{-1, ""}, {3, ""}};
+    parabola.roots = {-1, 3};
     parabola.caption = {{"y", "", ""}};
     WorksheetFigure line;
     line.line = true, line.b = 2, line.c = -1;

@@ -415,24 +415,35 @@
     return lines;
   }
 
-  const options = {};
-  if (globalThis.KurvixWasm) options.wasmBinary = globalThis.KurvixWasm;
-  KurvixEngine(options).then((module) => {
-    engine = module;
+  // The engine's WebAssembly, already being compiled from the top of the page (KurvixWasmModule).
+  const options = {
+    instantiateWasm(imports, receive) {
+      globalThis.KurvixWasmModule.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance));
+      return {};
+    },
+  };
+  function setUp() {
     makeEntryPanels();
     makePanel(info, true);
     makePanel(about, false);
     makeMenu();
     placePanels();
-    // The first frame at once, at the size the layout gives; the observer corrects it to the
-    // exact device pixels if they differ.
-    resizeTo(Math.round(canvas.clientWidth * devicePixelRatio),
-             Math.round(canvas.clientHeight * devicePixelRatio));
     observer.observe(canvas, { box: "device-pixel-content-box" });
     globalThis.Kurvix = { scene, commands, resizeTo, ready: true };
     document.documentElement.dataset.ready = "1";
-  });
+    // The offline copy once the page is up: its worker fetches every file again.
+    if ("serviceWorker" in navigator && location.protocol.startsWith("http") && !document.documentElement.dataset.single)
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
 
-  if ("serviceWorker" in navigator && location.protocol.startsWith("http") && !document.documentElement.dataset.single)
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+  KurvixEngine(options).then((module) => {
+    engine = module;
+    // The first frame before anything else, at the size the layout gives; the observer corrects
+    // it to the exact device pixels if they differ. The menu and the panels are made once that
+    // frame is painted.
+    resizeTo(Math.round(canvas.clientWidth * devicePixelRatio),
+             Math.round(canvas.clientHeight * devicePixelRatio));
+    requestAnimationFrame(() => setTimeout(setUp, 0));
+  });
 })();

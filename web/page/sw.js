@@ -1,8 +1,7 @@
 // Offline: the page's own files, kept when first loaded and answered from there afterwards.
 // Nothing else is ever fetched; a new version of the page replaces the whole set.
 const VERSION = "kurvix-web-1.0";
-const FILES = ["./", "index.html", "kurvix.css", "kurvix.js", "kurvix-engine.js",
-               "kurvix-engine.wasm", "kurvix.svg", "manifest.webmanifest"];
+const FILES = ["./", "index.html", "kurvix-engine.wasm", "kurvix.svg", "manifest.webmanifest"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(VERSION).then((cache) => cache.addAll(FILES)));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/plot/plot_fixture.h"
 
 namespace kurvix::testing {
@@ -19,6 +21,11 @@ class RootReport : public PlotTest, public ::testing::WithParamInterface<ReportC
 TEST_P(RootReport, AppendsSeparatorThenRootsOrNoRoots) {
     Draw(GetParam().window, GetParam().texts);
     EXPECT_EQ(windows.info, GetParam().lines);
+    // What the report says in its lines, it tells as a count as well.
+    const auto roots =
+        std::count_if(GetParam().lines.begin(), GetParam().lines.end(),
+                      [](const std::string& line) { return line.starts_with("root"); });
+    EXPECT_EQ(plot.ReportedRoots(), roots);
 }
 
 const ReportCase kReports[] = {
@@ -69,6 +76,7 @@ TEST_F(PlotTest, ReportsAccumulateAndRepaintsAddNothing) {
     const std::vector<std::string> expected = {"", "root 1: 1.00000000", "root 2: 2.00000000", "",
                                                "D < 0   => no roots"};
     EXPECT_EQ(windows.info, expected);
+    EXPECT_EQ(plot.ReportedRoots(), 0) << "the last report found none";
     EXPECT_EQ(plot.State().RootText, "root 2: 2.00000000");
     EXPECT_EQ(LoadReal48(plot.State().Root1), 1);
 }
@@ -93,6 +101,7 @@ TEST_P(FlatParabola, TracesTheLineThenFailsAfterTheSeparator) {
     EXPECT_EQ(CurveVertices(canvas.Calls()).size(), 1601u);
     EXPECT_EQ(windows.info, std::vector<std::string>{""});
     EXPECT_EQ(plot.State().RootText, "root 2: 2.00000000");  // the old report's
+    EXPECT_EQ(plot.ReportedRoots(), 0) << "the failed report gave no roots";
     EXPECT_NO_THROW(Repaint());
     EXPECT_EQ(CurveVertices(canvas.Calls()).size(), 1601u);
 }
