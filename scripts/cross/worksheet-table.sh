@@ -2,8 +2,8 @@
 # Draws a table of worksheets with one build of kurvix-render, into a folder whose files can be
 # compared byte for byte with another build's: every line of the table alone in a folder of its
 # own (N/, with what it printed and its exit status in N/out), then the whole table as one batch
-# (batch/, batch/out) with SOURCE_DATE_EPOCH set. Windows' line ends are taken out of what the programs print; the files
-# stay as they were written.
+# (batch/, batch/out) with SOURCE_DATE_EPOCH set, on three threads. Windows' line ends are
+# taken out of what the programs print; the files stay as they were written.
 #   worksheet-table.sh RENDER TABLE OUT   RENDER may be a command with words, e.g.
 #                                         "qemu-aarch64 ./kurvix-render"
 #   worksheet-table.sh --compare A B      lists the files that differ between two such folders
@@ -48,7 +48,8 @@ while IFS= read -r line; do
 done <"$table"
 [[ $lines -gt 0 ]] || { echo "worksheet-table.sh: no line in $table" >&2; exit 2; }
 table=$(realpath "$table")
-# The batch with a fixed time, which its PDFs carry as their creation date.
-(cd "$out/batch" && SOURCE_DATE_EPOCH=1767225600 "${command[@]}" --batch - <"$table" 2>&1 |
+# The batch with a fixed time, which its PDFs carry as their creation date, drawn on three
+# threads (what it writes is the same for any number).
+(cd "$out/batch" && SOURCE_DATE_EPOCH=1767225600 "${command[@]}" --batch - --jobs 3 <"$table" 2>&1 |
    tr -d '\r' >out
  echo "exit ${PIPESTATUS[0]}" >>out)
