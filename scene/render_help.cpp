@@ -16,10 +16,21 @@ constexpr std::string_view kProgram = "kurvix-render";
 
 }  // namespace
 
-std::string RenderUsage() {
+bool IsWorksheetOption(std::string_view name) {
+    // From --style to --fit in the table.
+    const auto table = RenderOptionTable();
+    const auto at = [&](std::string_view of) {
+        return std::find_if(table.begin(), table.end(),
+                            [&](const RenderOption& option) { return option.name == of; });
+    };
+    const auto option = at(name);
+    return option != table.end() && option >= at("--style") && option <= at("--fit");
+}
+
+std::string RenderUsage(bool worksheets) {
     std::vector<std::string> words;
     for (const RenderOption& option : RenderOptionTable()) {
-        if (!option.inBatch) continue;
+        if (!option.inBatch || (!worksheets && IsWorksheetOption(option.name))) continue;
         const std::string word = OptionWithValue(option);
         if (option.name == "--figure")
             words.push_back(word);
@@ -34,8 +45,8 @@ std::string RenderUsage() {
     return usage;
 }
 
-std::string RenderHelp() {
-    std::string help = RenderUsage();
+std::string RenderHelp(bool worksheets) {
+    std::string help = RenderUsage(worksheets);
     help += Wrapped("", "",
                     "Does what \"Draw\" does in one entry window of Kurvix, without a display, "
                     "and prints what the window reports: REFUSED and the name of a refused field, "
@@ -47,9 +58,13 @@ std::string RenderHelp() {
         return (option.shortName.empty() ? "      " : "  " + std::string(option.shortName) + ", ") +
                OptionWithValue(option);
     };
+    const auto listed = [&](const RenderOption& option) {
+        return worksheets || !IsWorksheetOption(option.name);
+    };
     for (const RenderOption& option : RenderOptionTable())
-        width = std::max(width, left(option).size());
+        if (listed(option)) width = std::max(width, left(option).size());
     for (const RenderOption& option : RenderOptionTable()) {
+        if (!listed(option)) continue;
         const std::string lead = left(option);
         help += Wrapped(lead + std::string(width + 2 - lead.size(), ' '),
                         std::string(width + 2, ' '), option.help);
@@ -69,11 +84,14 @@ std::string RenderHelp() {
     }
     help += '\n';
     help += Wrapped("", "",
-                    "Exit status: 0 when the scene was drawn and everything written, 1 when a "
-                    "picture or standard output could not be written, 2 for a command line or "
-                    "batch line that is not valid, 3 when a worksheet was asked for and \"Draw\" "
-                    "refused a field or failed (no worksheet is written then). For the exact "
-                    "frame a refused field or an arithmetic failure is a result, not a fault.");
+                    std::string("Exit status: 0 when the scene was drawn and everything written, "
+                                "1 when a picture or standard output could not be written, 2 for "
+                                "a command line or batch line that is not valid") +
+                        (worksheets ? ", 3 when a worksheet was asked for and \"Draw\" refused a "
+                                      "field or failed (no worksheet is written then). For the "
+                                      "exact frame"
+                                    : ". For the frame") +
+                        " a refused field or an arithmetic failure is a result, not a fault.");
     return help;
 }
 

@@ -18,6 +18,10 @@
 #                          brought up to date first)
 #   KURVIX_JOBS            parallel jobs (default: the number of processors)
 #   KURVIX_CHECK_COUNTS    file that gets one line "PASSED FAILED" for each target
+# mingw and arm64 build the worksheet program as well, on the libraries of
+# scripts/cross/text-libs.sh (mingw-desktop too, for the packages, and arm64-desktop):
+# they draw the table of worksheets scripts/cross/worksheets.txt, and every PDF, SVG and PNG file
+# must be the same bytes as this machine's.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${KURVIX_CROSS_DIR:-$root/build-cross}
@@ -28,6 +32,8 @@ targets=("$@")
 
 # The tables of scenes in tests/scenes whose output must be the same everywhere.
 tables=(scenes conversions)
+# The table of worksheets whose files must be the same everywhere.
+worksheets=$root/scripts/cross/worksheets.txt
 
 # The switch that forces the software arithmetic where the hardware one would be used.
 soft_option=-DKURVIX_SOFT_EXTENDED=ON
@@ -36,7 +42,7 @@ say() { echo "cross: $*"; }
 fail() { echo "cross: $*" >&2; exit 1; }
 
 "$root/scripts/install-deps.sh" packages g++ cmake ninja-build pkg-config dpkg-dev googletest \
-  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64 imagemagick ||
+  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine64 imagemagick fonts-dejavu-core ||
   fail "cannot install the tools"
 mkdir -p "$dir/src" "$dir/logs"
 
@@ -173,6 +179,7 @@ native_scenes() {
       cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ||
         fail "cannot configure the build for this machine"
     fi
+    # kurvix-render brings the worksheet program up to date with it.
     cmake --build "$root/build" -j "$jobs" --target kurvix-render >/dev/null ||
       fail "cannot build kurvix-render for this machine"
   fi
@@ -181,6 +188,45 @@ native_scenes() {
     "$root/scripts/render-scenes.sh" "$native" "$root/tests/scenes/$table.txt" \
       >"$dir/$table-native.txt" || fail "no scenes of $table drawn on this machine"
   done
+}
+
+# The table of worksheets drawn here, once, for the targets that draw worksheets.
+native_worksheets() {
+  [[ -n ${native_worksheets_drawn:-} ]] && return 0
+  native_worksheets_drawn=1
+  local start=$SECONDS
+  "$root/scripts/cross/worksheet-table.sh" "$native" "$worksheets" "$dir/worksheets-native" ||
+    fail "no worksheets drawn on this machine"
+  say "the table of worksheets drawn here in $((SECONDS - start)) s"
+}
+
+# The table of worksheets drawn by the target's kurvix-render: the same files, byte for byte,
+# and the same messages and exit statuses as here.
+compare_worksheets() {
+  local runner=$1 render=$2 start=$SECONDS
+  native_worksheets
+  say "$target: the table of worksheets"
+  "$root/scripts/cross/worksheet-table.sh" "$runner $render" "$worksheets" \
+    "$dir/worksheets-$target"
+  if "$root/scripts/cross/worksheet-table.sh" --compare "$dir/worksheets-native" \
+      "$dir/worksheets-$target" >"$dir/logs/worksheets-$target.diff"; then
+    passed=$((passed + 1))
+    say "$target: every worksheet file the same as this machine's" \
+      "($(find "$dir/worksheets-native" -type f | wc -l) files, $((SECONDS - start)) s)"
+  else
+    say "$target: worksheet files that differ from this machine's" \
+      "(see $dir/logs/worksheets-$target.diff):"
+    head -n 20 "$dir/logs/worksheets-$target.diff"
+    failed=$((failed + 1))
+  fi
+}
+
+# The worksheet's fonts, where a Windows build of the worksheet program reads them: in a folder
+# beside it, as the packages have them.
+windows_fonts() {
+  mkdir -p "$1/fonts" &&
+    cp /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
+      /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf "$1/fonts/"
 }
 
 # --- One target --------------------------------------------------------------------------------
@@ -193,7 +239,7 @@ cross_target() {
   local options=(-DKURVIX_WINDOWS=OFF -DKURVIX_BENCH=OFF -DKURVIX_FUZZ=OFF)
   [[ $target == mingw-soft ]] && options+=("$soft_option")
   [[ $target == mingw-portable ]] && options+=(-DKURVIX_PORTABLE_ONLY=ON)
-  local qt='' tests='engine|app'
+  local qt='' tests='engine|app' text=''
   if [[ $target == mingw-desktop ]]; then
     say "$target: Qt"
     qt=$("$root/scripts/cross/qt-mingw.sh" | tail -n 1) || { say "$target: no Qt"; return 1; }
@@ -211,15 +257,31 @@ cross_target() {
   fetch_source zlib && fetch_source libpng1.6
   build_deps "$toolchain" "$prefix" "$dir/logs/deps-$target.log" ||
     { say "$target: cannot build the libraries, see $dir/logs/deps-$target.log"; return 1; }
+  # The worksheet's libraries, kept between runs (see scripts/cross/text-libs.sh).
+  if [[ $target == mingw || $target == mingw-desktop || $target == arm64 ]]; then
+    local text_start=$SECONDS
+    text=$("$root/scripts/cross/text-libs.sh" "${target%-desktop}" | tail -n 1) ||
+      { say "$target: no libraries for the worksheet program"; return 1; }
+    say "$target: the worksheet's libraries ready in $((SECONDS - text_start)) s"
+    prefix+=";$text"
+  fi
 
   say "$target: build"
+  # What pkg-config found in libraries built before is kept in the cache: libraries built again
+  # elsewhere (a new version or recipe) are looked for anew.
+  if [[ $(cat "$build/.libraries" 2>/dev/null) != "$prefix${qt:+;$qt}" ]]; then
+    rm -f "$build/CMakeCache.txt"
+    mkdir -p "$build" && echo "$prefix${qt:+;$qt}" >"$build/.libraries"
+  fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$prefix${qt:+;$qt}" \
     -DKURVIX_CROSS_DEPS="$prefix${qt:+;$qt}" \
     -DKURVIX_WINEPREFIX="$wineprefix" "${options[@]}" >"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: configure failed, see $dir/logs/build-$target.log"; return 1; }
   # The test programs are the executables under tests/engine, the start-up's under tests/app,
-  # and for mingw-desktop the window tests under tests/windows.
+  # for mingw-desktop the window tests under tests/windows, and for mingw and arm64 the
+  # worksheet library's under tests/worksheet.
+  [[ -n $text && $target != mingw-desktop ]] && tests+='|worksheet'
   local programs=()
   mapfile -t programs < <(ninja -C "$build" -t targets all |
     sed -nE "s/^(tests\/($tests)\/[^:[]*): CXX_EXECUTABLE_LINKER.*/\1/p" |
@@ -229,7 +291,22 @@ cross_target() {
   [[ $target == mingw* ]] && render+=.exe
   local desktop=()
   [[ $target == mingw-desktop ]] && desktop=(app/kurvix.exe)
-  cmake --build "$build" -j "$jobs" --target "$render" "${desktop[@]}" "${programs[@]}" \
+  local worksheet=''
+  if [[ -n $text ]]; then
+    # The worksheet program, which kurvix-render runs from its own folder.
+    worksheet=tools/kurvix-worksheet
+    [[ $target == mingw* ]] && worksheet+=.exe
+    ninja -C "$build" -t targets all | grep "^$worksheet:" >/dev/null || {
+      say "$target: configure found no worksheet libraries, see $dir/logs/build-$target.log"
+      return 1
+    }
+    if [[ $target == mingw* ]]; then
+      windows_fonts "$build/tools" && windows_fonts "$build/tests/worksheet" ||
+        { say "$target: no fonts for the worksheet"; return 1; }
+    fi
+  fi
+  cmake --build "$build" -j "$jobs" --target "$render" ${worksheet:+"$worksheet"} \
+    "${desktop[@]}" "${programs[@]}" \
     >>"$dir/logs/build-$target.log" 2>&1 || {
     say "$target: build failed, see $dir/logs/build-$target.log"
     grep -E 'error|Error' "$dir/logs/build-$target.log" | head -n 20
@@ -285,6 +362,24 @@ cross_target() {
     say "$target: the PNG file differs from this machine's (or was not written)"
     failed=$((failed + 1))
   fi
+  # --help lists the worksheet's options where the worksheet program was built, and only there.
+  local help listed=no
+  # shellcheck disable=SC2086
+  help=$($runner "$build/$render" --help 2>/dev/null | tr -d '\r')
+  grep -q -- '--pdf FILE' <<<"$help" && listed=yes
+  if [[ -n $help && $listed == "$([[ -n $worksheet ]] && echo yes || echo no)" ]]; then
+    passed=$((passed + 1))
+  else
+    say "$target: --help lists worksheets: $listed, the worksheet program was built:" \
+      "$([[ -n $worksheet ]] && echo yes || echo no)"
+    failed=$((failed + 1))
+  fi
+  # The packages' build is checked where it is installed (scripts/cross/windows-install-check.sh).
+  # On arm64 the worksheet program itself: kurvix-render starts it, which the emulator cannot
+  # follow into another arm64 program.
+  if [[ -n $worksheet && $target != mingw-desktop ]]; then
+    compare_worksheets "$runner" "$build/$([[ $target == arm64 ]] && echo "$worksheet" || echo "$render")"
+  fi
   say "$target: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
 }
 
@@ -331,9 +426,26 @@ arm64_desktop_target() {
       [[ -d $sysroot/usr/lib/locale/$name.utf8 ]] || { say "$target: cannot make $name"; return 1; }
   done
 
+  # The worksheet's libraries, built as for the arm64 target (Debian's arm64 Cairo fuses
+  # multiply-adds, see scripts/cross/text-libs.sh), in the root under their own path, where
+  # pkg-config finds them through the root.
+  local text
+  text=$("$root/scripts/cross/text-libs.sh" arm64 | tail -n 1) ||
+    { say "$target: no libraries for the worksheet program"; return 1; }
+  if ! cmp -s "$text/versions" "$sysroot$text/versions"; then
+    rm -rf "$sysroot$text" && mkdir -p "$sysroot$text" && cp -a "$text/." "$sysroot$text/" ||
+      { say "$target: cannot copy the worksheet's libraries into the root"; return 1; }
+  fi
+
   say "$target: build"
+  # What pkg-config found before is kept in the cache: libraries built anew are looked for anew.
+  if [[ $(cat "$build/.libraries" 2>/dev/null) != "$text" ]]; then
+    rm -f "$build/CMakeCache.txt"
+    mkdir -p "$build" && echo "$text" >"$build/.libraries"
+  fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DKURVIX_ARM64_SYSROOT="$sysroot" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVIX_BENCH=OFF \
+    -DKURVIX_ARM64_SYSROOT="$sysroot" -DKURVIX_ARM64_TEXT_LIBS="$text" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURVIX_BENCH=OFF \
     -DKURVIX_FUZZ=OFF >"$log" 2>&1 || { say "$target: configure failed, see $log"; return 1; }
   cmake --build "$build" -j "$jobs" >>"$log" 2>&1 || {
     say "$target: build failed, see $log"
@@ -343,9 +455,13 @@ arm64_desktop_target() {
 
   say "$target: every test under qemu-aarch64"
   local tests=$dir/logs/$target-ctest.log line
-  # The README's screenshot stays the one of this machine's build.
+  # The README's screenshot stays the one of this machine's build. The tests of the worksheet
+  # programs start kurvix-render, which starts the worksheet program: an arm64 program the
+  # emulator cannot follow into (the table of worksheets below runs the worksheet program
+  # itself, and every worksheet test of the library runs).
+  local processes='^(Worksheet|WorksheetProcess|WorksheetFonts)\.'
   env -u KURVIX_WRITE_SCREENSHOTS KURVIX_REQUIRE_LOCALES=1 KURVIX_SVG_TOOLS_REQUIRED=1 \
-    ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$tests" 2>&1
+    ctest --test-dir "$build" -j "$jobs" --output-on-failure -E "$processes" >"$tests" 2>&1
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$tests" | tail -n 1)
   if [[ -z $line ]]; then
     say "$target: ctest did not finish, see $tests"
@@ -358,6 +474,15 @@ arm64_desktop_target() {
     failed=$((failed + bad))
     skipped=$((skipped + $(grep -c '(Skipped)' "$tests")))
     [[ $bad -eq 0 ]] || { say "$target: failed tests, see $tests"; sed -n '/tests failed out of/,$p' "$tests"; }
+  fi
+
+  # The worksheets, drawn by the worksheet program itself: kurvix-render hands them over by
+  # starting it, which the emulator cannot follow into another arm64 program.
+  if [[ -x $build/tools/kurvix-worksheet ]]; then
+    compare_worksheets "qemu-aarch64 -L $sysroot" "$build/tools/kurvix-worksheet"
+  else
+    say "$target: no worksheet program was built (see $log)"
+    failed=$((failed + 1))
   fi
   say "$target: $passed passed, $failed failed, $skipped skipped in $((SECONDS - start)) s"
 }

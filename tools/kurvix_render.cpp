@@ -19,6 +19,9 @@
 
 namespace {
 
+// Whether this build has the worksheet program (tools/CMakeLists.txt): its help says so.
+constexpr bool kWorksheets = KURVIX_WORKSHEETS;
+
 void Report(const std::string& message) {
     std::fprintf(stderr, "kurvix-render: %s\n", kurvix::OneLine(message).c_str());
 }
@@ -49,8 +52,9 @@ int Run(const std::vector<std::string>& args, char** argv) {
     std::string error;
     const auto options = kurvix::ParseRenderOptions(args, error);
     if (options && (options->help || options->version)) {
-        std::fputs((options->help ? kurvix::RenderHelp() : kurvix::RenderVersion()).c_str(),
-                   stdout);
+        std::fputs(
+            (options->help ? kurvix::RenderHelp(kWorksheets) : kurvix::RenderVersion()).c_str(),
+            stdout);
         return kurvix::CheckStandardOutput(kurvix::kRenderOk);
     }
     if (options && options->batchPath)
@@ -62,7 +66,7 @@ int Run(const std::vector<std::string>& args, char** argv) {
     if (!options || !error.empty()) {
         Report(error);
         std::fprintf(stderr, "%sTry 'kurvix-render --help' for more.\n",
-                     kurvix::RenderUsage().c_str());
+                     kurvix::RenderUsage(kWorksheets).c_str());
         return kurvix::kRenderBadUsage;
     }
     // With the picture on standard output, the scene's lines go to standard error.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/batch_run.h"
+#include "tools/framed_batch.h"
 #include "tools/output_file.h"
 #include "tools/render_run.h"
 #include "tools/worksheet_handover.h"
@@ -22,8 +22,7 @@ namespace kurvix {
 namespace {
 
 void Complain(const std::string& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "kurvix-render: %s\n", message.c_str());
+    ComplainOfWorksheet(message);
 }
 
 // The worksheet program's exit status; one that a signal ended is reported, with the signal.
@@ -64,15 +63,8 @@ std::string OwnFolder() {
     return {};
 }
 
-// Why the worksheet program cannot be run. One that is nowhere was looked for beside this
-// program first: both places are named.
 std::string CannotRun(const std::string& program, int error) {
-    const std::string beside = OwnFolder() + "kurvix-worksheet";
-    const std::string where =
-        error == ENOENT && beside != program && !OwnFolder().empty()
-            ? "the worksheet program, neither " + beside + " nor " + program + ","
-            : program;
-    return "cannot run " + where + " for the worksheet: " + std::strerror(error);
+    return CannotRunWorksheet(program, OwnFolder(), error);
 }
 
 }  // namespace
@@ -132,39 +124,14 @@ int HandOverBatch(long line, const std::string& text, std::FILE* in, int jobs) {
         close(channel[1]);
         return refuse(spawned);
     }
-    // The rest of the batch is passed on as it arrives, so that a batch fed line by line is
-    // still answered line by line. A program that has gone takes no more: the pipe's signal is
-    // held off meanwhile.
+    // A program that has gone takes no more: the pipe's signal is held off meanwhile.
     struct sigaction ignore {
     }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
-    // The lines go framed (see kEndOfBatchLine): only the end-of-batch line, sent once the whole
-    // batch is read, tells the program that its PDFs are complete.
-    const auto escape = [](std::string& to) {
-        if (!to.empty() && to[0] == '\0') to.insert(to.begin(), '\0');
-    };
-    std::string chunk = text;
-    escape(chunk);
-    chunk += '\n';
-    bool open = WriteAll(channel[1], chunk.data(), chunk.size());
-    chunk.clear();
-    bool lineStart = true;
-    for (int c; open && (c = std::getc(in)) != EOF;) {
-        if (lineStart && c == '\0') chunk += '\0';
-        chunk += char(c);
-        lineStart = c == '\n';
-        if (lineStart || chunk.size() >= 4096) {
-            open = WriteAll(channel[1], chunk.data(), chunk.size());
-            chunk.clear();
-        }
-    }
-    const int readFailure = std::ferror(in) ? (errno ? errno : EIO) : 0;
-    if (!readFailure) {
-        if (!lineStart) chunk += '\n';
-        chunk.append(kEndOfBatchLine, kEndOfBatchLineSize);
-        if (open) WriteAll(channel[1], chunk.data(), chunk.size());
-    }
+    const int readFailure = SendFramedBatch(text, in, [&](const char* data, std::size_t size) {
+        return WriteAll(channel[1], data, size);
+    });
     close(channel[1]);
     sigaction(SIGPIPE, &previous, nullptr);
     int wait = 0;

@@ -56,18 +56,18 @@ std::string CreationDate() {
     return text;
 }
 
-// More pixels or inches than any picture has, and far from overflowing a long: a larger size
-// is taken for this one, which the size check refuses.
-constexpr long kBeyond = 1000000000000000;
+// More pixels or inches than any picture has, and far from overflowing a long long (a long
+// has 32 bits on Windows): a larger size is taken for this one, which the size check refuses.
+constexpr long long kBeyond = 1000000000000000;
 
-long Pixels(double points, int dpi) {
+long long Pixels(double points, int dpi) {
     const double pixels = std::ceil(points * dpi / 72 - 1e-9);
-    return pixels < double(kBeyond) ? std::lround(pixels) : kBeyond;
+    return pixels < double(kBeyond) ? std::llround(pixels) : kBeyond;
 }
 
 // A side in pixels or inches, as the messages give it.
 std::string Side(double side) {
-    return side < double(kBeyond) ? std::to_string(std::lround(side))
+    return side < double(kBeyond) ? std::to_string(std::llround(side))
                                   : ">" + std::to_string(kBeyond - 1);
 }
 
@@ -79,8 +79,8 @@ std::string Failure(cairo_status_t status) {
 // PDF or SVG; otherwise why not.
 std::string SizeError(const WorksheetDrawing& page, int dpi, bool png) {
     if (png) {
-        const long w = Pixels(page.width, dpi), h = Pixels(page.height, dpi);
-        if (std::max(w, h) > kMaxWorksheetSide || (long long)w * h > kMaxWorksheetPixels)
+        const long long w = Pixels(page.width, dpi), h = Pixels(page.height, dpi);
+        if (std::max(w, h) > kMaxWorksheetSide || w * h > kMaxWorksheetPixels)
             return "the worksheet would be " + Side(double(w)) + "x" + Side(double(h)) +
                    " pixels; a PNG is at most " + std::to_string(kMaxWorksheetSide) +
                    " pixels a side and " + std::to_string(kMaxWorksheetPixels >> 20) +

@@ -1,6 +1,7 @@
 # Cross-builds for 64-bit Windows with MinGW-w64; the results run under Wine. The programs are
 # linked statically so that they need no DLL beside them.
-#   KURVIX_CROSS_DEPS   prefix of the libraries built for the target (GoogleTest, zlib, libpng)
+#   KURVIX_CROSS_DEPS   prefixes of the libraries built for the target (GoogleTest, zlib, libpng;
+#                       the worksheet's, scripts/cross/text-libs.sh)
 #   KURVIX_WINEPREFIX   Wine's folder for the runs (kept apart from the user's own)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -16,10 +17,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# pkg-config finds only the target's own libraries: the host's Cairo and Pango, say, would give a
-# worksheet program that cannot be linked.
-set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)
+# pkg-config finds only the target's own libraries (the worksheet's Cairo, FreeType and HarfBuzz
+# among KURVIX_CROSS_DEPS): the host's would give a worksheet program that cannot be linked.
+set(kurvix_pkg_config_dirs /usr/x86_64-w64-mingw32/lib/pkgconfig)
+foreach(deps IN LISTS KURVIX_CROSS_DEPS)
+  list(APPEND kurvix_pkg_config_dirs ${deps}/lib/pkgconfig)
+endforeach()
+string(REPLACE ";" ":" kurvix_pkg_config_dirs "${kurvix_pkg_config_dirs}")
+set(ENV{PKG_CONFIG_LIBDIR} "${kurvix_pkg_config_dirs}")
 set(ENV{PKG_CONFIG_PATH} "")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KURVIX_CROSS_DEPS)
 
 find_program(KURVIX_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(KURVIX_WINE64 NAMES wine64)

@@ -1,5 +1,5 @@
-; The Windows installer: kurvix.exe, kurvix-render.exe, the licences and README.txt in
-; Program Files\Kurvix, a Start-menu entry, on request a desktop shortcut, and an uninstaller
+; The Windows installer: kurvix.exe, kurvix-render.exe, kurvix-worksheet.exe with its fonts,
+; the licences and README.txt in Program Files\Kurvix, a Start-menu entry, on request a desktop shortcut, and an uninstaller
 ; that takes all of it away again.
 ;   makensis -DSTAGE=<folder with the files> -DVERSION=<x.y> -DOUTFILE=<setup.exe>
 ;            -DICON=<kurvix.ico> kurvix.nsi
@@ -70,9 +70,15 @@ Section "Kurvix" SecProgram
   SetOutPath "$INSTDIR"
   File "${STAGE}\kurvix.exe"
   File "${STAGE}\kurvix-render.exe"
+  File "${STAGE}\kurvix-worksheet.exe"
   File "${STAGE}\LICENSE.txt"
   File "${STAGE}\LICENSE-fonts.txt"
   File "${STAGE}\README.txt"
+  SetOutPath "$INSTDIR\fonts"
+  File "${STAGE}\fonts\DejaVuSerif.ttf"
+  File "${STAGE}\fonts\DejaVuSerif-Bold.ttf"
+  File "${STAGE}\fonts\LICENSE.txt"
+  SetOutPath "$INSTDIR"
   ; An older installation's README, from before README.txt.
   Delete "$INSTDIR\README.md"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -102,7 +108,7 @@ Section /o "Desktop shortcut" SecDesktop
   CreateShortCut "$DESKTOP\${NAME}.lnk" "$INSTDIR\kurvix.exe" "" "$INSTDIR\kurvix.exe" 0
 SectionEnd
 
-LangString DESC_PROGRAM ${LANG_ENGLISH} "Kurvix and kurvix-render, with a Start-menu entry."
+LangString DESC_PROGRAM ${LANG_ENGLISH} "Kurvix, kurvix-render and its worksheets, with a Start-menu entry."
 LangString DESC_DESKTOP ${LANG_ENGLISH} "A Kurvix shortcut on every user's desktop."
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} $(DESC_PROGRAM)
@@ -124,6 +130,11 @@ Section "Uninstall"
   Delete "$DESKTOP\${NAME}.lnk"
   Delete "$INSTDIR\kurvix.exe"
   Delete "$INSTDIR\kurvix-render.exe"
+  Delete "$INSTDIR\kurvix-worksheet.exe"
+  Delete "$INSTDIR\fonts\DejaVuSerif.ttf"
+  Delete "$INSTDIR\fonts\DejaVuSerif-Bold.ttf"
+  Delete "$INSTDIR\fonts\LICENSE.txt"
+  RMDir "$INSTDIR\fonts"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\LICENSE-fonts.txt"
   Delete "$INSTDIR\README.txt"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes what a Windows user downloads from a MinGW-w64 build of the desktop program: the
 # installer (NSIS, 64-bit) and a portable zip with the same files.
-#   package.sh BUILD OUT   BUILD has app/kurvix.exe and tools/kurvix-render.exe; writes
+#   package.sh BUILD OUT   BUILD has app/kurvix.exe, tools/kurvix-render.exe and
+#                          tools/kurvix-worksheet.exe; writes
 #                          OUT/kurvix-VERSION-setup.exe, OUT/kurvix-VERSION-windows-x86_64.zip
 #                          and OUT/kurvix-VERSION-x64.msi, and prints their names
 #   KURVIX_SIGN_CERT, KURVIX_SIGN_KEY   a code-signing certificate and its key (PEM or DER
@@ -19,7 +20,7 @@ mkdir -p "$2"
 out=$(realpath "$2")
 build=$(realpath "$build")
 "$root/scripts/install-deps.sh" packages nsis zip binutils-mingw-w64-x86-64 fonts-liberation \
-  wixl >&2
+  fonts-dejavu-core wixl >&2
 
 # Signs one file in place.
 sign=()
@@ -46,8 +47,18 @@ rm -rf "$out/stage"
 mkdir -p "$stage"
 x86_64-w64-mingw32-strip -o "$stage/kurvix.exe" "$build/app/kurvix.exe"
 x86_64-w64-mingw32-strip -o "$stage/kurvix-render.exe" "$build/tools/kurvix-render.exe"
+# The worksheet program, which kurvix-render.exe runs from its own folder, and the two fonts it
+# reads from the fonts folder beside it, with their licence.
+[[ -f $build/tools/kurvix-worksheet.exe ]] ||
+  { echo "package.sh: no tools/kurvix-worksheet.exe in $build" >&2; exit 1; }
+x86_64-w64-mingw32-strip -o "$stage/kurvix-worksheet.exe" "$build/tools/kurvix-worksheet.exe"
+mkdir -p "$stage/fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
+  /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf "$stage/fonts/"
+sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright >"$stage/fonts/LICENSE.txt"
 sign_file "$stage/kurvix.exe"
 sign_file "$stage/kurvix-render.exe"
+sign_file "$stage/kurvix-worksheet.exe"
 # The licence's own text; the tree names it in every file's header.
 if [[ -f $root/LICENSE ]]; then
   cp "$root/LICENSE" "$stage/LICENSE.txt"
@@ -75,7 +86,7 @@ makensis -V2 "${nsis[@]}" "$here/kurvix.nsi" >&2
 sign_file "$setup"
 # The same files in a folder of their own, with fixed dates so that the same build gives the
 # same bytes.
-touch -d '2000-01-01 00:00:00 UTC' "$stage" "$stage"/*
+touch -d '2000-01-01 00:00:00 UTC' "$stage" "$stage"/* "$stage"/fonts/*
 (cd "$out/stage" && zip -q -X -r "$zip" Kurvix)
 # wixl takes the files by names relative to where it runs.
 cp "$build/packaging/windows/kurvix.ico" "$out/stage/kurvix.ico"

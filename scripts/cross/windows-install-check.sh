@@ -131,7 +131,9 @@ interactive_install() {
 check "the installer's pages: licence, parts, folder, \"Run Kurvix\"" interactive_install
 check "the installer runs silently, with a desktop shortcut" wine_run "$setup" /S /DESKTOPSHORTCUT
 check "a desktop shortcut" test -f "$drive_c/users/Public/Desktop/Kurvix.lnk"
-for file in kurvix.exe kurvix-render.exe LICENSE.txt LICENSE-fonts.txt README.txt uninstall.exe; do
+installed_files=(kurvix.exe kurvix-render.exe kurvix-worksheet.exe LICENSE.txt LICENSE-fonts.txt
+                 README.txt fonts/DejaVuSerif.ttf fonts/DejaVuSerif-Bold.ttf fonts/LICENSE.txt)
+for file in "${installed_files[@]}" uninstall.exe; do
   check "$file installed" test -f "$dir/$file"
 done
 check "a Start-menu entry" test -f "$link"
@@ -143,7 +145,8 @@ signed() {
   [[ $status -eq 0 ]] && grep -q 'Signature verification: ok' "$work/verify.txt"
 }
 if [[ -n ${KURVIX_SIGN_CERT:-} ]]; then
-  for program in "$setup" "$msi" "$dir/kurvix.exe" "$dir/kurvix-render.exe" "$dir/uninstall.exe"; do
+  for program in "$setup" "$msi" "$dir/kurvix.exe" "$dir/kurvix-render.exe" \
+      "$dir/kurvix-worksheet.exe" "$dir/uninstall.exe"; do
     check "$(basename "$program") is signed" signed "$program"
   done
 fi
@@ -158,7 +161,7 @@ version_information() {  # version_information PROGRAM
     grep -Eq '^FileDescription=.+' "$work/version.txt" &&
     grep -Eq '^LegalCopyright=.*GPL-3\.0-or-later' "$work/version.txt"
 }
-for program in kurvix.exe kurvix-render.exe; do
+for program in kurvix.exe kurvix-render.exe kurvix-worksheet.exe; do
   check "the version information of $program" version_information "$dir/$program"
 done
 
@@ -219,6 +222,27 @@ check "the installed kurvix-render writes a PNG file" \
   wine_run "$dir/kurvix-render.exe" --figure parabola --field 1 --field -3 --field 2 \
   --size 320x240 --png 'C:\users\Public\parabola.png'
 check "the PNG file is there" test -s "$drive_c/users/Public/parabola.png"
+
+# A worksheet from the installed folder: kurvix-render.exe hands it to kurvix-worksheet.exe
+# beside it, which sets the text in the fonts beside it; the files are the very bytes the Linux
+# build writes for the same command.
+native=${KURVIX_NATIVE_RENDER:-$root/build/tools/kurvix-render}
+# shellcheck disable=SC2054  # the commas are the option's
+sheet=(--figure fracparabola --field 1 --field -1 --field -3 --field 2 --field 1 --field 2
+       --mark roots,vertex --style worksheet --dpi 150)
+same_worksheet() {  # same_worksheet KURVIX-RENDER.EXE FOLDER NAME
+  local program=$1 folder=$2 name=$3 extension
+  rm -f "$work/$name".* "$folder/$name".*
+  (cd "$work" && "$native" "${sheet[@]}" --pdf "$name.pdf" --png "$name.png") || return 1
+  (cd "$folder" && wine_run "$program" "${sheet[@]}" --pdf "$name.pdf" --png "$name.png") ||
+    return 1
+  for extension in pdf png; do
+    cmp "$work/$name.$extension" "$folder/$name.$extension" || return 1
+  done
+}
+mkdir -p "$drive_c/users/Public/sheets"
+check "the installed kurvix-render writes a worksheet, the same PDF and PNG as on Linux" \
+  same_worksheet "$dir/kurvix-render.exe" "$drive_c/users/Public/sheets" worksheet-installed
 
 # The faces the windows are designed for come with the program: with Wine's and the prefix's
 # fonts only (fontconfig shows Wine none of this machine's, and the prefix has no Liberation
@@ -328,6 +352,8 @@ check "the portable program starts and ends" \
   run_desktop "$drive_c/portable/Kurvix/kurvix.exe" "$work/portable.png"
 check "the portable kurvix-render prints its scene" \
   wine_run "$drive_c/portable/Kurvix/kurvix-render.exe" --figure ellipse --field 3 --field 2 --ops
+check "the portable kurvix-render writes a worksheet, the same PDF and PNG as on Linux" \
+  same_worksheet "$drive_c/portable/Kurvix/kurvix-render.exe" "$drive_c/portable" worksheet-portable
 
 # The MSI package, as a management service deploys it: over an older version (made here from
 # the same files), started from its Start-menu entry, then removed. msiexec returns when done.
@@ -354,7 +380,15 @@ check "an older MSI package installs silently" \
   wine_run msiexec /i "$(windows_path "$work/msi-old/kurvix-0.1-x64.msi")" /qn
 check "the older version is installed" msi_version_is 0.1
 check "the MSI package installs silently over it" wine_run msiexec /i "$(windows_path "$msi")" /qn
-check "the MSI package's files are there when msiexec returns" test -f "$dir/kurvix.exe"
+msi_files() {
+  local file
+  for file in "${installed_files[@]}"; do
+    [[ -f $dir/$file ]] || { echo "no $file"; return 1; }
+  done
+}
+check "the MSI package's files are there when msiexec returns" msi_files
+check "the MSI package's kurvix-render writes a worksheet, the same PDF and PNG as on Linux" \
+  same_worksheet "$dir/kurvix-render.exe" "$drive_c/users/Public/sheets" worksheet-msi
 check "the MSI package replaced the older version in place" msi_version_is "$version"
 msi_entry_has() {  # msi_entry_has NAME PATTERN
   grep -Eq "^ +$1 +REG_[A-Z_]+ +$2\$" "$work/msi-entry.txt"

@@ -1,7 +1,9 @@
 # shellcheck shell=bash
 # Sourced: a Wine prefix of its own on an X server of its own, for running the Windows desktop
 # program as a person would.
-#   wine_session_start PREFIX LOG   starts Xvfb (DISPLAY is set) and readies PREFIX
+#   wine_session_start PREFIX LOG   starts Xvfb (DISPLAY is set) and readies PREFIX; on the
+#                                   display KURVIX_WINE_DISPLAY (a number) when that is set,
+#                                   else on the first free one
 #   wine_session_stop               ends Wine's programs in it and the X server
 #   wine_run ARG...                 runs one Windows program there (wine64 ARG...)
 # Wine draws the windows' frames itself, as Windows does (the X11 driver's managed mode off),
@@ -22,7 +24,8 @@ wine_session_start() {
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   # The server names its display once it is ready for clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >>"$log" 2>&1 &
+  Xvfb ${KURVIX_WINE_DISPLAY:+":$KURVIX_WINE_DISPLAY"} -displayfd 3 -screen 0 1280x1024x24 \
+    -nolisten tcp 3>"$fifo" >>"$log" 2>&1 &
   wine_session_xvfb=$!
   read -r -t 60 display <"$fifo"
   rm -f "$fifo"

@@ -290,6 +290,28 @@ TEST(RenderOptionTable, ManPageListsEveryOptionAndNoOther) {
     EXPECT_EQ(listed, TableNames());
 }
 
+// A build without the worksheet program lists none of the worksheet's options, nor its exit
+// status; every other option stays.
+TEST(RenderOptionTable, HelpWithoutWorksheetsListsOnlyWhatWorks) {
+    const std::set<std::string> all = OptionWords(RenderHelp());
+    const std::set<std::string> without = OptionWords(RenderHelp(false));
+    const std::set<std::string> usage = OptionWords(RenderUsage(false));
+    for (const std::string worksheetOnly : {"--style", "--pdf", "--unit", "--dpi", "--range",
+                                            "--mark", "--sheet", "--title", "--fit"}) {
+        EXPECT_TRUE(IsWorksheetOption(worksheetOnly)) << worksheetOnly;
+        EXPECT_TRUE(all.contains(worksheetOnly)) << worksheetOnly;
+        EXPECT_FALSE(without.contains(worksheetOnly)) << worksheetOnly;
+        EXPECT_FALSE(usage.contains(worksheetOnly)) << worksheetOnly;
+    }
+    for (const RenderOption& option : RenderOptionTable())
+        EXPECT_EQ(without.contains(std::string(option.name)), !IsWorksheetOption(option.name))
+            << option.name;
+    for (const std::string frameOption : {"--figure", "--field", "--png", "--svg", "--batch"})
+        EXPECT_FALSE(IsWorksheetOption(frameOption)) << frameOption;
+    EXPECT_EQ(RenderHelp(false).find("worksheet"), std::string::npos) << RenderHelp(false);
+    EXPECT_NE(RenderHelp().find("3 when a worksheet was asked for"), std::string::npos);
+}
+
 TEST(RenderOptionTable, UsageShowsEveryOptionOfABatchLine) {
     const std::set<std::string> usage = OptionWords(RenderUsage());
     for (const RenderOption& option : RenderOptionTable())
