@@ -1,8 +1,8 @@
 #pragma once
 // kurvix-render draws no worksheet itself: it is linked statically for a fast start and loads
 // neither Cairo nor FreeType nor HarfBuzz. A worksheet run is passed on to the program that
-// links them, kurvix-worksheet, found beside kurvix-render (in the build) or in its library
-// folder (when installed).
+// links them, kurvix-worksheet, found beside kurvix-render (in the build, and always on Windows)
+// or in its library folder (when installed elsewhere).
 
 #include <cstdio>
 #include <string>
