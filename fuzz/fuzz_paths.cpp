@@ -114,9 +114,10 @@ const char* FaultName(Fault f) {
             return "EZeroDivide";
         case Fault::Overflow:
             return "EOverflow";
-        default:
+        case Fault::Other:
             return "other";
     }
+    return "other";
 }
 
 struct Outcome {

@@ -201,7 +201,11 @@ int SheetRun::Finish(const FailSink& fail) {
                 break;
         }
         const std::size_t pages = l.pages.size();
-        for (const auto& [form, suffix] : copies) {
+        for (const auto& copy : copies) {
+            // Named copies, not a structured binding: lambdas capture them (Clang 14 cannot
+            // capture a binding).
+            const DrawForm form = copy.first;
+            const std::string& suffix = copy.second;
             if (sheet->pdf)
                 add(sheet->firstLine, WithSuffix(*sheet->pdf, suffix), "",
                     [drawing, pages, form](const ByteSink& sink) {
