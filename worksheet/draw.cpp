@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -719,8 +720,14 @@ std::string CheckWorksheetFonts() {
     const WorksheetFace& face = WorksheetFontFace(false);
     std::string file = face.file, error = face.error;
     if (error.empty()) {
+        // Once found, the bold file is not opened again for every line of a batch.
+        static std::atomic<bool> boldFound{false};
+        if (boldFound) return {};
         const std::filesystem::path bold = WorksheetFontFile(true);
-        if (std::ifstream(bold, std::ios::binary).good()) return {};
+        if (std::ifstream(bold, std::ios::binary).good()) {
+            boldFound = true;
+            return {};
+        }
         file = std::string(reinterpret_cast<const char*>(bold.u8string().c_str()));
         error = "cannot be read";
     }
