@@ -28,10 +28,9 @@ std::string Millimetres(double points) {
     return shown;
 }
 
-WorksheetPage PanelFor(const ExerciseScene& scene, double unit) {
+WorksheetPage PanelFor(const ExerciseScene& scene, double captionWidth, double unit) {
     const std::string& number = scene.exercise.number;
-    return LayOutPage(scene.plane, unit,
-                      CaptionWidth(scene.exercise) + 2 * (NumberWidth(number) + kNumberRoom),
+    return LayOutPage(scene.plane, unit, captionWidth + 2 * (NumberWidth(number) + kNumberRoom),
                       int(scene.exercise.figures.size()));
 }
 
@@ -64,7 +63,7 @@ SheetRun::SheetRun(int jobs) : jobs_(jobs) {}
 SheetRun::~SheetRun() = default;
 
 int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
-                  const FailSink& fail) {
+                  const FailSink& fail, double captionWidth) {
     Sheet* sheet = nullptr;
     for (const auto& open : sheets_)
         if (open->pdf == options.pdfPath && open->png == options.pngPath &&
@@ -100,7 +99,8 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
 
     // At the true unit, or refused with the largest unit that fits; --fit takes that one.
     const double asked = UnitPoints(options.unit, options.dpi, false);
-    WorksheetPage panel = PanelFor(scene, asked);
+    if (captionWidth < 0) captionWidth = CaptionWidth(scene.exercise);
+    WorksheetPage panel = PanelFor(scene, captionWidth, asked);
     if (panel.width > across + 1e-9 || panel.height > down + 1e-9) {
         const double planeWidth = scene.plane.right - scene.plane.left;
         const double planeHeight = scene.plane.top - scene.plane.bottom;
@@ -117,7 +117,7 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
                                  Millimetres(across) + " x " + Millimetres(down) + " mm";
         WorksheetPage smaller;
         const bool fits = largest > 0 && captionFits &&
-                          (smaller = PanelFor(scene, largest),
+                          (smaller = PanelFor(scene, captionWidth, largest),
                            smaller.width <= across + 1e-9 && smaller.height <= down + 1e-9);
         if (!fits) {
             fail(line, "--sheet: the exercise is " + size + ", " + room +
