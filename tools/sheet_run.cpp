@@ -163,6 +163,21 @@ int SheetRun::Finish(const FailSink& fail) {
         // What drawing it gave: its bytes, or a failure, and text the fonts could not draw.
         std::string bytes, error, undrawn;
     };
+    // The labels of the solution's marks placed first, each exercise's on any thread: the
+    // search for their places is the larger part of drawing a solution, which is the longest
+    // of the files otherwise.
+    std::vector<SheetExercise*> marked;
+    for (const auto& sheet : sheets_)
+        if (sheet->copy != WorksheetCopy::Student)
+            for (SheetExercise& exercise : sheet->exercises)
+                if (!exercise.exercise.points.empty()) marked.push_back(&exercise);
+    RunOrderedJobs(
+        marked.size(), jobs_,
+        [&marked](std::size_t i) {
+            marked[i]->labels = PlaceMarkLabels(marked[i]->panel, marked[i]->exercise);
+        },
+        [](std::size_t) {});
+
     std::vector<std::unique_ptr<Laid>> laid;
     std::vector<File> files;
     const auto add = [&files](long line, std::string path, std::string refusal,

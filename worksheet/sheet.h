@@ -42,10 +42,12 @@ std::string ExerciseNumber(std::size_t index, bool letters);
 // Empty when the title fits across the sheet; otherwise why not.
 std::string CheckTitle(const SheetSettings& settings);
 
-// An exercise as it stands on a sheet: its drawing and its panel, at (0, 0) of the panel.
+// An exercise as it stands on a sheet: its drawing and its panel, at (0, 0) of the panel; and
+// where its labels stand, once PlaceMarkLabels has found that for every file that draws them.
 struct SheetExercise {
     WorksheetExercise exercise;
     WorksheetPage panel;
+    std::optional<MarkLabels> labels;
 };
 
 // Where a panel goes: which exercise, the top left corner on its page.
