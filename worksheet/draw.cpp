@@ -13,6 +13,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "worksheet/font_face.h"
@@ -116,6 +117,23 @@ class TextSetter {
 
     // `markup` is running text with <i>…</i> for italics and XML's escapes.
     Text Make(const std::string& markup, double size, bool italic = false, bool bold = false) {
+        // The axes' numbers and names come again in every panel and in every copy: each thread
+        // shapes a short text once. Shaping gives the same glyphs every time.
+        constexpr std::size_t kShort = 16, kKept = 512;
+        if (markup.size() > kShort) return Shaped(markup, size, italic, bold);
+        thread_local std::unordered_map<std::string, Text> shaped;
+        std::string key = markup;
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key += char(italic ? 1 : 0);
+        key += char(bold ? 1 : 0);
+        if (const auto known = shaped.find(key); known != shaped.end()) return known->second;
+        Text text = Shaped(markup, size, italic, bold);
+        if (shaped.size() < kKept) shaped.emplace(std::move(key), text);
+        return text;
+    }
+
+  private:
+    Text Shaped(const std::string& markup, double size, bool italic, bool bold) {
         Text text;
         text.face = &WorksheetFontFace(bold);
         text.size = size;
@@ -128,7 +146,6 @@ class TextSetter {
         return text;
     }
 
-  private:
     // The markup's pieces of running text, each with whether it is in italics.
     static std::vector<std::pair<std::string, bool>> Pieces(const std::string& markup) {
         std::vector<std::pair<std::string, bool>> pieces(1, {"", false});
