@@ -1,8 +1,11 @@
 #include "tools/sheet_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <optional>
 
 #include "tools/exercise_scene.h"
@@ -163,23 +166,48 @@ int SheetRun::Finish(const FailSink& fail) {
         // What drawing it gave: its bytes, or a failure, and text the fonts could not draw.
         std::string bytes, error, undrawn;
     };
-    // The labels of the solution's marks placed first, each exercise's on any thread: the
-    // search for their places is the larger part of drawing a solution, which is the longest
-    // of the files otherwise.
-    std::vector<SheetExercise*> marked;
+    // The labels of the solution's marks are placed once for every file, by a few threads of
+    // their own, exercise by exercise in the order they are drawn, while the files are drawn:
+    // the search for their places is the larger part of drawing a solution, the longest of the
+    // files. A file that comes to an exercise first places its labels itself, or waits for the
+    // thread placing them.
+    struct Placing {
+        SheetExercise* exercise;
+        MarkLabels labels;
+        std::once_flag once;
+    };
+    std::deque<Placing> placing;
     for (const auto& sheet : sheets_)
         if (sheet->copy != WorksheetCopy::Student)
             for (SheetExercise& exercise : sheet->exercises)
-                if (!exercise.exercise.points.empty()) marked.push_back(&exercise);
-    RunOrderedJobs(
-        marked.size(), jobs_,
-        [&marked](std::size_t i) {
-            marked[i]->labels = PlaceMarkLabels(marked[i]->panel, marked[i]->exercise);
-        },
-        [](std::size_t) {});
+                if (!exercise.exercise.points.empty()) {
+                    Placing& p = placing.emplace_back();
+                    p.exercise = &exercise;
+                    exercise.labels = [&p] {
+                        std::call_once(p.once, [&p] {
+                            p.labels = PlaceMarkLabels(p.exercise->panel, p.exercise->exercise);
+                        });
+                        return &p.labels;
+                    };
+                }
+    std::atomic<std::size_t> nextPlaced{0};
+    const auto place = [&] {
+        for (std::size_t i; (i = nextPlaced++) < placing.size();) placing[i].exercise->labels();
+    };
+    // The exercises outlive the places when the drawing fails before they are cleared below.
+    struct Unhook {
+        const std::vector<std::unique_ptr<Sheet>>& sheets;
+        std::deque<Placing>& placing;
+        ~Unhook() {
+            if (!sheets.empty())
+                for (Placing& p : placing) p.exercise->labels = nullptr;
+        }
+    } unhook{sheets_, placing};
 
     std::vector<std::unique_ptr<Laid>> laid;
     std::vector<File> files;
+    // Two threads place labels beside the files' threads, when there are labels to place.
+    const std::size_t placers = placing.empty() ? 0 : 2;
     const auto add = [&files](long line, std::string path, std::string refusal,
                               std::function<std::string(const ByteSink&)> draw) {
         File& f = files.emplace_back();
@@ -256,16 +284,18 @@ int SheetRun::Finish(const FailSink& fail) {
     }
 
     int status = kRenderOk;
-    const auto make = [&](std::size_t i) {
-        File& f = files[i];
+    const auto make = [&](std::size_t item) {
+        if (item < placers) return place();
+        File& f = files[item - placers];
         if (!f.draw) return;
         f.error = f.draw([&f](std::string_view bytes) { f.bytes += bytes; });
         // Text that the fonts cannot draw (boxes, or characters a damaged font leaves out), as
         // the thread that drew it saw it.
         f.undrawn = TakeUndrawnText();
     };
-    const auto take = [&](std::size_t i) {
-        File& f = files[i];
+    const auto take = [&](std::size_t item) {
+        if (item < placers) return;
+        File& f = files[item - placers];
         const auto report = [&](const std::string& error) {
             if (error.empty()) return false;
             fail(f.line, error);
@@ -288,7 +318,7 @@ int SheetRun::Finish(const FailSink& fail) {
         f.bytes = std::string();
         if (!file.Commit(error)) report(error);
     };
-    RunOrderedJobs(files.size(), jobs_, make, take);
+    RunOrderedJobs(placers + files.size(), jobs_, make, take);
     sheets_.clear();
     return status;
 }

@@ -131,7 +131,7 @@ void DrawSheetPage(cairo_t* cr, const SheetSettings& settings, const std::vector
         std::vector<PlacedText> drawn;
         const SheetExercise& exercise = exercises[place.exercise];
         DrawExercise(cr, exercise.panel, exercise.exercise, form, texts ? &drawn : nullptr,
-                     exercise.labels ? &*exercise.labels : nullptr);
+                     exercise.labels ? exercise.labels() : nullptr);
         cairo_restore(cr);
         if (texts)
             for (PlacedText& t : drawn) {
