@@ -49,41 +49,48 @@ int DefaultBatchJobs() {
 
 int RunBatch(std::FILE* in, std::FILE* out, std::FILE* err, const WorksheetLines& worksheets,
              long firstLine, int jobs) {
-    int status = kRenderOk, readFailure = 0;
     if (jobs <= 0) jobs = DefaultBatchJobs();
     // Far more threads than processors only take memory.
     jobs = std::min(jobs, std::max(256, 4 * DefaultBatchJobs()));
     Finisher finish{in, out, err, worksheets};
-    bool done = false;
+    // What follows the last line: the files that span lines written, what stopped the reading
+    // reported. On a batch's threads it runs before they are joined, which are idle by then:
+    // waking and joining a dozen threads took a sheet's drawing up to a millisecond and more.
+    const auto conclude = [&](int status, int readFailure) {
+        if (finish.handedOver) return status;
+        if (worksheets.framed && !finish.ended) {
+            // kurvix-render stopped before the end of the batch: the files that span lines are
+            // left as they were rather than written with part of their pages.
+            std::fflush(out);
+            std::fputs(
+                "kurvix-render: the batch was cut off before its end; its PDFs are not written\n",
+                err);
+            return std::max(status, kRenderWriteFailed);
+        }
+        if (worksheets.finish)
+            status =
+                std::max(status, worksheets.finish([&](long number, const std::string& message) {
+                    ReportLine(out, err, number, message);
+                }));
+        if (readFailure) {
+            std::fflush(out);
+            std::fprintf(err, "kurvix-render: cannot read the batch: %s\n",
+                         std::strerror(readFailure));
+            status = std::max(status, kRenderBadUsage);
+        }
+        return status;
+    };
     if (jobs > 1) {
         ParallelBatch batch(finish, firstLine, jobs);
         if (batch.Start()) {
-            status = batch.Run();
-            readFailure = batch.ReadFailure();
+            const int status = batch.Run();
             finish.ended = batch.Ended();
-            done = true;
+            return conclude(status, batch.ReadFailure());
         }
     }
-    if (!done) status = RunSerially(finish, firstLine, readFailure);
-    if (finish.handedOver) return status;
-    if (worksheets.framed && !finish.ended) {
-        // kurvix-render stopped before the end of the batch: the files that span lines are left
-        // as they were rather than written with part of their pages.
-        std::fflush(out);
-        std::fputs(
-            "kurvix-render: the batch was cut off before its end; its PDFs are not written\n", err);
-        return std::max(status, kRenderWriteFailed);
-    }
-    if (worksheets.finish)
-        status = std::max(status, worksheets.finish([&](long number, const std::string& message) {
-            ReportLine(out, err, number, message);
-        }));
-    if (readFailure) {
-        std::fflush(out);
-        std::fprintf(err, "kurvix-render: cannot read the batch: %s\n", std::strerror(readFailure));
-        status = std::max(status, kRenderBadUsage);
-    }
-    return status;
+    int readFailure = 0;
+    const int status = RunSerially(finish, firstLine, readFailure);
+    return conclude(status, readFailure);
 }
 
 }  // namespace kurvix

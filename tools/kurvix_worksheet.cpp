@@ -8,13 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(__linux__)
+#if !defined(_WIN32)
+#include <pthread.h>
 #include <signal.h>
+#endif
+#if defined(__linux__)
 #include <sys/prctl.h>
 #endif
 
@@ -24,12 +29,36 @@
 #include "tools/output_file.h"
 #include "tools/render_run.h"
 #include "tools/worksheet_run.h"
+#include "worksheet/draw.h"
 
 namespace {
 
 void PrintLine(std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
+}
+
+// A batch's worksheets need the fonts, its sheets the bold one too: read and shaped with once
+// on a thread of their own while the batch's threads start and its first lines are read, not
+// by the first line's thread while the others wait for it. None when no thread can be started.
+std::thread ReadFontsAhead() {
+#if !defined(_WIN32)
+    // Signals stay with the threads that take them.
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &saved);
+#endif
+    std::thread reading;
+    try {
+        reading = std::thread([] {
+            if (kurvix::CheckWorksheetFonts().empty()) kurvix::NumberWidth("1");
+        });
+    } catch (const std::system_error&) {
+    }
+#if !defined(_WIN32)
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+#endif
+    return reading;
 }
 
 }  // namespace
@@ -81,6 +110,7 @@ int main(int argc, char** argv) {
                          std::strerror(errno));
             return kurvix::kRenderBadUsage;
         }
+        std::thread fonts = ReadFontsAhead();
         kurvix::WorksheetLines lines;
         lines.render = [&](long line, const kurvix::RenderOptions& scene,
                            kurvix::PreparedLine* prepared,
@@ -98,6 +128,7 @@ int main(int argc, char** argv) {
         };
         lines.framed = handedOver;
         const int status = kurvix::RunBatch(in, stdout, stderr, lines, firstLine, options->jobs);
+        if (fonts.joinable()) fonts.join();
         if (!standardInput) std::fclose(in);
         return kurvix::CheckStandardOutput(status);
     }

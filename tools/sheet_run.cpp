@@ -1,8 +1,11 @@
 #include "tools/sheet_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <optional>
 
 #include "tools/exercise_scene.h"
@@ -28,10 +31,9 @@ std::string Millimetres(double points) {
     return shown;
 }
 
-WorksheetPage PanelFor(const ExerciseScene& scene, double unit) {
+WorksheetPage PanelFor(const ExerciseScene& scene, double captionWidth, double unit) {
     const std::string& number = scene.exercise.number;
-    return LayOutPage(scene.plane, unit,
-                      CaptionWidth(scene.exercise) + 2 * (NumberWidth(number) + kNumberRoom),
+    return LayOutPage(scene.plane, unit, captionWidth + 2 * (NumberWidth(number) + kNumberRoom),
                       int(scene.exercise.figures.size()));
 }
 
@@ -64,7 +66,7 @@ SheetRun::SheetRun(int jobs) : jobs_(jobs) {}
 SheetRun::~SheetRun() = default;
 
 int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
-                  const FailSink& fail) {
+                  const FailSink& fail, double captionWidth) {
     Sheet* sheet = nullptr;
     for (const auto& open : sheets_)
         if (open->pdf == options.pdfPath && open->png == options.pngPath &&
@@ -100,7 +102,8 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
 
     // At the true unit, or refused with the largest unit that fits; --fit takes that one.
     const double asked = UnitPoints(options.unit, options.dpi, false);
-    WorksheetPage panel = PanelFor(scene, asked);
+    if (captionWidth < 0) captionWidth = CaptionWidth(scene.exercise);
+    WorksheetPage panel = PanelFor(scene, captionWidth, asked);
     if (panel.width > across + 1e-9 || panel.height > down + 1e-9) {
         const double planeWidth = scene.plane.right - scene.plane.left;
         const double planeHeight = scene.plane.top - scene.plane.bottom;
@@ -117,7 +120,7 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
                                  Millimetres(across) + " x " + Millimetres(down) + " mm";
         WorksheetPage smaller;
         const bool fits = largest > 0 && captionFits &&
-                          (smaller = PanelFor(scene, largest),
+                          (smaller = PanelFor(scene, captionWidth, largest),
                            smaller.width <= across + 1e-9 && smaller.height <= down + 1e-9);
         if (!fits) {
             fail(line, "--sheet: the exercise is " + size + ", " + room +
@@ -163,8 +166,48 @@ int SheetRun::Finish(const FailSink& fail) {
         // What drawing it gave: its bytes, or a failure, and text the fonts could not draw.
         std::string bytes, error, undrawn;
     };
+    // The labels of the solution's marks are placed once for every file, by a few threads of
+    // their own, exercise by exercise in the order they are drawn, while the files are drawn:
+    // the search for their places is the larger part of drawing a solution, the longest of the
+    // files. A file that comes to an exercise first places its labels itself, or waits for the
+    // thread placing them.
+    struct Placing {
+        SheetExercise* exercise;
+        MarkLabels labels;
+        std::once_flag once;
+    };
+    std::deque<Placing> placing;
+    for (const auto& sheet : sheets_)
+        if (sheet->copy != WorksheetCopy::Student)
+            for (SheetExercise& exercise : sheet->exercises)
+                if (!exercise.exercise.points.empty()) {
+                    Placing& p = placing.emplace_back();
+                    p.exercise = &exercise;
+                    exercise.labels = [&p] {
+                        std::call_once(p.once, [&p] {
+                            p.labels = PlaceMarkLabels(p.exercise->panel, p.exercise->exercise);
+                        });
+                        return &p.labels;
+                    };
+                }
+    std::atomic<std::size_t> nextPlaced{0};
+    const auto place = [&] {
+        for (std::size_t i; (i = nextPlaced++) < placing.size();) placing[i].exercise->labels();
+    };
+    // The exercises outlive the places when the drawing fails before they are cleared below.
+    struct Unhook {
+        const std::vector<std::unique_ptr<Sheet>>& sheets;
+        std::deque<Placing>& placing;
+        ~Unhook() {
+            if (!sheets.empty())
+                for (Placing& p : placing) p.exercise->labels = nullptr;
+        }
+    } unhook{sheets_, placing};
+
     std::vector<std::unique_ptr<Laid>> laid;
     std::vector<File> files;
+    // Two threads place labels beside the files' threads, when there are labels to place.
+    const std::size_t placers = placing.empty() ? 0 : 2;
     const auto add = [&files](long line, std::string path, std::string refusal,
                               std::function<std::string(const ByteSink&)> draw) {
         File& f = files.emplace_back();
@@ -245,16 +288,18 @@ int SheetRun::Finish(const FailSink& fail) {
     }
 
     int status = kRenderOk;
-    const auto make = [&](std::size_t i) {
-        File& f = files[i];
+    const auto make = [&](std::size_t item) {
+        if (item < placers) return place();
+        File& f = files[item - placers];
         if (!f.draw) return;
         f.error = f.draw([&f](std::string_view bytes) { f.bytes += bytes; });
         // Text that the fonts cannot draw (boxes, or characters a damaged font leaves out), as
         // the thread that drew it saw it.
         f.undrawn = TakeUndrawnText();
     };
-    const auto take = [&](std::size_t i) {
-        File& f = files[i];
+    const auto take = [&](std::size_t item) {
+        if (item < placers) return;
+        File& f = files[item - placers];
         const auto report = [&](const std::string& error) {
             if (error.empty()) return false;
             fail(f.line, error);
@@ -277,7 +322,7 @@ int SheetRun::Finish(const FailSink& fail) {
         f.bytes = std::string();
         if (!file.Commit(error)) report(error);
     };
-    RunOrderedJobs(files.size(), jobs_, make, take);
+    RunOrderedJobs(placers + files.size(), jobs_, make, take);
     sheets_.clear();
     return status;
 }

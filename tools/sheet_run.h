@@ -29,7 +29,9 @@ class SheetRun {
 
     // Adds the exercise of line `line` to its sheet: kRenderOk, or kRenderBadUsage when it is
     // refused (larger than a page at its unit without --fit, a title too long), having said why.
-    int Add(long line, const RenderOptions& options, ExerciseScene scene, const FailSink& fail);
+    // `captionWidth` is the exercise's CaptionWidth when it was measured ahead, else negative.
+    int Add(long line, const RenderOptions& options, ExerciseScene scene, const FailSink& fail,
+            double captionWidth = -1);
 
     // The first line of the sheet that writes `path` (a solution copy's name included), or 0.
     long LineWriting(const std::string& path) const;

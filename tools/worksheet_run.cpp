@@ -52,6 +52,7 @@ std::vector<std::pair<DrawForm, std::string>> Copies(const RenderOptions& option
 struct WorksheetRun::Prepared final : PreparedLine {
     std::vector<std::string> lines;
     ExerciseScene scene;
+    double captionWidth = -1;  // a sheet's exercise's, measured ahead
     struct Picture {
         std::string path;
         bool png = false;
@@ -72,9 +73,16 @@ std::unique_ptr<PreparedLine> WorksheetRun::Prepare(const RenderOptions& options
         options, [&](std::string_view text) { prepared->lines.emplace_back(text); });
     const ExerciseScene& scene = prepared->scene;
     // A sheet's pages are drawn when it is finished; a line that is refused draws nothing.
-    if (!scene.drawn || options.sheet != SheetPaper::None ||
-        (options.strict && !scene.misread.empty()) || !CheckWorksheetFonts().empty())
+    if (!scene.drawn || (options.strict && !scene.misread.empty()) ||
+        !CheckWorksheetFonts().empty())
         return prepared;
+    if (options.sheet != SheetPaper::None) {
+        // What laying the exercise out on its sheet measures, measured here beside the other
+        // lines: its caption, and the bold face of the exercise numbers read and shaped once.
+        prepared->captionWidth = CaptionWidth(scene.exercise);
+        NumberWidth("1");
+        return prepared;
+    }
     const WorksheetSize size{scene.plane, options.unit, options.dpi};
     for (const auto& [form, suffix] : Copies(options)) {
         for (const bool png : {true, false}) {
@@ -99,7 +107,9 @@ int WorksheetRun::Render(long line, const RenderOptions& options, PreparedLine* 
                          const LineSink& out, const FailSink& fail) {
     Prepared* const prepared = static_cast<Prepared*>(ahead);
     ExerciseScene scene;
+    double captionWidth = -1;
     if (prepared) {
+        captionWidth = prepared->captionWidth;
         for (const std::string& text : prepared->lines) out(text);
         scene = std::move(prepared->scene);
     } else {
@@ -131,7 +141,7 @@ int WorksheetRun::Render(long line, const RenderOptions& options, PreparedLine* 
         }
     }
     if (options.sheet != SheetPaper::None)
-        return sheets_->Add(line, options, std::move(scene), fail);
+        return sheets_->Add(line, options, std::move(scene), fail, captionWidth);
 
     const WorksheetExercise& exercise = scene.exercise;
     const WorksheetSize size{scene.plane, options.unit, options.dpi};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "worksheet/font_face.h"
@@ -115,6 +117,23 @@ class TextSetter {
 
     // `markup` is running text with <i>…</i> for italics and XML's escapes.
     Text Make(const std::string& markup, double size, bool italic = false, bool bold = false) {
+        // The axes' numbers and names come again in every panel and in every copy: each thread
+        // shapes a short text once. Shaping gives the same glyphs every time.
+        constexpr std::size_t kShort = 16, kKept = 512;
+        if (markup.size() > kShort) return Shaped(markup, size, italic, bold);
+        thread_local std::unordered_map<std::string, Text> shaped;
+        std::string key = markup;
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key += char(italic ? 1 : 0);
+        key += char(bold ? 1 : 0);
+        if (const auto known = shaped.find(key); known != shaped.end()) return known->second;
+        Text text = Shaped(markup, size, italic, bold);
+        if (shaped.size() < kKept) shaped.emplace(std::move(key), text);
+        return text;
+    }
+
+  private:
+    Text Shaped(const std::string& markup, double size, bool italic, bool bold) {
         Text text;
         text.face = &WorksheetFontFace(bold);
         text.size = size;
@@ -127,7 +146,6 @@ class TextSetter {
         return text;
     }
 
-  private:
     // The markup's pieces of running text, each with whether it is in italics.
     static std::vector<std::pair<std::string, bool>> Pieces(const std::string& markup) {
         std::vector<std::pair<std::string, bool>> pieces(1, {"", false});
@@ -271,11 +289,13 @@ class Painter {
         auto layout = setter_.Make(text, kNumberSize);
         const Extent e = Measure(layout);
         const double left = x - anchorX * e.width, top = y - anchorY * e.height;
-        cairo_set_source_rgb(cr_, 1, 1, 1);
-        cairo_rectangle(cr_, left - kKnockout, top, e.width + 2 * kKnockout, e.height);
-        cairo_fill(cr_);
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-        Show(layout, left, top, kNumberSize);
+        if (cr_) {
+            cairo_set_source_rgb(cr_, 1, 1, 1);
+            cairo_rectangle(cr_, left - kKnockout, top, e.width + 2 * kKnockout, e.height);
+            cairo_fill(cr_);
+            cairo_set_source_rgb(cr_, 0, 0, 0);
+            Show(layout, left, top, kNumberSize);
+        }
         numbers_.push_back({left - kKnockout, top, left + e.width + kKnockout, top + e.height});
     }
 
@@ -391,11 +411,12 @@ void AxisNumbers(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     // Every number whose unit is in the plane, the last ones too: the numbers stand beside
     // the axes, clear of the arrowheads, and the x axis has its name above it. An axis along a
     // border has its numbers outside the grid.
-    cairo_set_line_width(cr, kAxisWidth);
+    if (cr) cairo_set_line_width(cr, kAxisWidth);
     for (int k = int(std::ceil(p.left / step)) * step; k <= p.right; k += step) {
         if (k == cross.x) continue;
         const double x = page.X(k);
         painter.Number(NumberText(k), x, oy + kLabelGap + kTick / 2, 0.5, 0);
+        if (!cr) continue;
         cairo_move_to(cr, x, oy - kTick);
         cairo_line_to(cr, x, oy + kTick);
         cairo_stroke(cr);
@@ -404,6 +425,7 @@ void AxisNumbers(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
         if (k == cross.y) continue;
         const double y = page.Y(k);
         painter.Number(NumberText(k), ox - kLabelGap - kTick / 2, y, 1, 0.5);
+        if (!cr) continue;
         cairo_move_to(cr, ox - kTick, y);
         cairo_line_to(cr, ox + kTick, y);
         cairo_stroke(cr);
@@ -416,25 +438,27 @@ void Axes(Painter& painter, cairo_t* cr, const WorksheetPage& page) {
     const PlanePoint cross = AxisCrossing(p);
     const double ox = page.X(cross.x), oy = page.Y(cross.y);
     const double right = page.X(p.right) + kArrowLength, top = page.Y(p.top) - kArrowLength;
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, kAxisWidth);
-    cairo_move_to(cr, page.X(p.left), oy);
-    cairo_line_to(cr, right - kArrowLength / 2, oy);
-    cairo_move_to(cr, ox, page.Y(p.bottom));
-    cairo_line_to(cr, ox, top + kArrowLength / 2);
-    cairo_stroke(cr);
-    Arrowhead(cr, right, oy, 1, 0);
-    Arrowhead(cr, ox, top, 0, -1);
+    if (cr) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, kAxisWidth);
+        cairo_move_to(cr, page.X(p.left), oy);
+        cairo_line_to(cr, right - kArrowLength / 2, oy);
+        cairo_move_to(cr, ox, page.Y(p.bottom));
+        cairo_line_to(cr, ox, top + kArrowLength / 2);
+        cairo_stroke(cr);
+        Arrowhead(cr, right, oy, 1, 0);
+        Arrowhead(cr, ox, top, 0, -1);
+    }
 
     auto x = painter.Setter().Make("x", kNameSize, true);
     const Extent ex = Measure(x);
     const double xLeft = right - ex.width, xTop = oy - kArrowHalfWidth - 1 - ex.height;
-    painter.Show(x, xLeft, xTop, kNameSize, true);
+    if (cr) painter.Show(x, xLeft, xTop, kNameSize, true);
     painter.Reserve({xLeft, xTop, xLeft + ex.width, xTop + ex.height});
     auto y = painter.Setter().Make("y", kNameSize, true);
     const Extent ey = Measure(y);
     const double yLeft = ox + kArrowHalfWidth + 2.5, yTop = top - ey.baseline * 0.25;
-    painter.Show(y, yLeft, yTop, kNameSize, true);
+    if (cr) painter.Show(y, yLeft, yTop, kNameSize, true);
     painter.Reserve({yLeft, yTop, yLeft + ey.width, yTop + ey.height});
 }
 
@@ -562,11 +586,32 @@ bool SegmentMeets(double x0, double y0, double x1, double y1, const Box& b) {
     return true;
 }
 
-// The marked points as dots, and their labels where they cross no curve, no axis, no axis
-// number and no other label or dot: the first such place of those around the point, nearest
-// first; failing that, the place that crosses least.
-void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
-           const WorksheetExercise& exercise) {
+// The points of the exercise inside its plot, in order.
+std::vector<MarkedPoint> ShownPoints(const WorksheetPage& page, const WorksheetExercise& exercise) {
+    const Box plot = PlotBox(page);
+    std::vector<MarkedPoint> shown;
+    for (const MarkedPoint& point : exercise.points) {
+        const double x = page.X(point.at.x), y = page.Y(point.at.y);
+        if (x < plot.left || x > plot.right || y < plot.top || y > plot.bottom) continue;
+        shown.push_back(point);
+    }
+    return shown;
+}
+
+// A shown point's label as its text is set: a root's variable in italics, as in the caption,
+// its index with it (one face for the word, which a text reader then reads as one); a point's
+// name stays upright.
+std::string LabelMarkup(const MarkedPoint& point) {
+    const std::size_t name = point.label.find(' ');
+    return point.label.starts_with("x") && name != std::string::npos
+               ? "<i>" + EscapedXml(point.label.substr(0, name)) + "</i>" +
+                     EscapedXml(point.label.substr(name))
+               : EscapedXml(point.label);
+}
+
+// Where the labels of the shown points stand, given the boxes of the axes' numbers and names.
+MarkLabels PlanLabels(TextSetter& setter, const std::vector<Box>& numbers,
+                      const WorksheetPage& page, const WorksheetExercise& exercise) {
     const Box plot = PlotBox(page);
     std::vector<std::vector<std::pair<double, double>>> lines;
     for (const WorksheetFigure& figure : exercise.figures)
@@ -577,29 +622,16 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
     lines.push_back({{page.X(cross.x), plot.top - kArrowLength}, {page.X(cross.x), plot.bottom}});
     // A label may stand in the margins around the grid, below the caption.
     const Box room{1, page.plotTop - kMarginTop / 2, page.width - 1, page.height - 1};
-    std::vector<Box> taken = painter.NumberBoxes();
-    std::vector<MarkedPoint> shown;
-    for (const MarkedPoint& point : exercise.points) {
+    std::vector<Box> taken = numbers;
+    const std::vector<MarkedPoint> shown = ShownPoints(page, exercise);
+    for (const MarkedPoint& point : shown) {
         const double x = page.X(point.at.x), y = page.Y(point.at.y);
-        if (x < plot.left || x > plot.right || y < plot.top || y > plot.bottom) continue;
-        shown.push_back(point);
         taken.push_back({x - kRootRadius, y - kRootRadius, x + kRootRadius, y + kRootRadius});
     }
-    SetColour(cr, kRootColour);
-    for (const MarkedPoint& point : shown) {
-        cairo_arc(cr, page.X(point.at.x), page.Y(point.at.y), kRootRadius, 0, 2 * std::numbers::pi);
-        cairo_fill(cr);
-    }
+    MarkLabels labels;
     for (const MarkedPoint& point : shown) {
         const double x = page.X(point.at.x), y = page.Y(point.at.y);
-        // A root's variable in italics, as in the caption, its index with it (one face for the
-        // word, which a text reader then reads as one); a point's name stays upright.
-        const std::size_t name = point.label.find(' ');
-        const std::string markup = point.label.starts_with("x") && name != std::string::npos
-                                       ? "<i>" + EscapedXml(point.label.substr(0, name)) + "</i>" +
-                                             EscapedXml(point.label.substr(name))
-                                       : EscapedXml(point.label);
-        auto layout = painter.Setter().Make(markup, kLabelSize);
+        auto layout = setter.Make(LabelMarkup(point), kLabelSize);
         const Extent e = Measure(layout);
         const double w = e.width + 2 * kKnockout, h = e.height;
         // The place that crosses least, then the nearest, on a grid of 2 points around the
@@ -694,22 +726,53 @@ void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
                 leader = true;
             }
         }
-        if (leader) {
-            const double lx = std::clamp(x, best.left, best.right);
-            const double ly = std::clamp(y, best.top, best.bottom);
+        labels.push_back({best.left, best.top, best.right, best.bottom, w, h, fewest >= 0, leader});
+        if (fewest >= 0) taken.push_back(best);
+    }
+    return labels;
+}
+
+// The boxes that labels keep clear of: the axes' names and numbers, as drawn.
+std::vector<Box> AxisBoxes(const WorksheetPage& page) {
+    Painter measure(nullptr, nullptr);
+    Axes(measure, nullptr, page);
+    AxisNumbers(measure, nullptr, page);
+    return measure.NumberBoxes();
+}
+
+// The marked points as dots, and their labels where they cross no curve, no axis, no axis
+// number and no other label or dot: the first such place of those around the point, nearest
+// first; failing that, the place that crosses least. `ahead` is where PlaceMarkLabels put
+// them, when it did.
+void Marks(Painter& painter, cairo_t* cr, const WorksheetPage& page,
+           const WorksheetExercise& exercise, const MarkLabels* ahead) {
+    const std::vector<MarkedPoint> shown = ShownPoints(page, exercise);
+    SetColour(cr, kRootColour);
+    for (const MarkedPoint& point : shown) {
+        cairo_arc(cr, page.X(point.at.x), page.Y(point.at.y), kRootRadius, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+    const MarkLabels labels =
+        ahead ? *ahead : PlanLabels(painter.Setter(), painter.NumberBoxes(), page, exercise);
+    for (std::size_t i = 0; i < shown.size() && i < labels.size(); ++i) {
+        const MarkLabel& label = labels[i];
+        const double x = page.X(shown[i].at.x), y = page.Y(shown[i].at.y);
+        if (label.leader) {
+            const double lx = std::clamp(x, label.left, label.right);
+            const double ly = std::clamp(y, label.top, label.bottom);
             cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
             cairo_set_line_width(cr, kLeaderWidth);
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, lx, ly);
             cairo_stroke(cr);
         }
-        if (fewest < 0) continue;  // no place inside the plane at all
-        taken.push_back(best);
+        if (!label.placed) continue;  // no place inside the plane at all
+        auto layout = painter.Setter().Make(LabelMarkup(shown[i]), kLabelSize);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, best.left, best.top, w, h);
+        cairo_rectangle(cr, label.left, label.top, label.width, label.height);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        painter.Show(layout, best.left + kKnockout, best.top, kLabelSize);
+        painter.Show(layout, label.left + kKnockout, label.top, kLabelSize);
     }
 }
 
@@ -729,8 +792,14 @@ std::string CheckWorksheetFonts() {
     const WorksheetFace& face = WorksheetFontFace(false);
     std::string file = face.file, error = face.error;
     if (error.empty()) {
+        // Once found, the bold file is not opened again for every line of a batch.
+        static std::atomic<bool> boldFound{false};
+        if (boldFound) return {};
         const std::filesystem::path bold = WorksheetFontFile(true);
-        if (std::ifstream(bold, std::ios::binary).good()) return {};
+        if (std::ifstream(bold, std::ios::binary).good()) {
+            boldFound = true;
+            return {};
+        }
         file = std::string(reinterpret_cast<const char*>(bold.u8string().c_str()));
         error = "cannot be read";
     }
@@ -764,8 +833,13 @@ double NumberWidth(const std::string& number) {
     return number.empty() ? 0 : SheetTextWidth(number, kExerciseNumberSize, true);
 }
 
+MarkLabels PlaceMarkLabels(const WorksheetPage& page, const WorksheetExercise& exercise) {
+    TextSetter setter;
+    return PlanLabels(setter, AxisBoxes(page), page, exercise);
+}
+
 void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,
-                  DrawForm form, std::vector<PlacedText>* texts) {
+                  DrawForm form, std::vector<PlacedText>* texts, const MarkLabels* labels) {
     Painter painter(cr, texts);
     const Box plot = PlotBox(page);
     const auto clip = [&] {
@@ -785,7 +859,7 @@ void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercis
     // The numbers over the curves, on white: a curve never strikes through one.
     AxisNumbers(painter, cr, page);
     // Unclipped: a point on the border keeps its whole dot; the labels stay inside anyway.
-    if (form.solution) Marks(painter, cr, page, exercise);
+    if (form.solution) Marks(painter, cr, page, exercise, labels);
 
     // The captions centred over the page, one line a figure, each after a sample of its line
     // when there are several; the first baseline low enough for a fraction's numerator.

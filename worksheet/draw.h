@@ -50,10 +50,23 @@ double NumberWidth(const std::string& number);
 // would crowd at its unit.
 int AxisNumberStep(const WorksheetPage& page);
 
+// Where the labels of the exercise's marked points (those inside its plot, in order) stand on
+// `page`, a box each, found once for every copy and file that draws them: the search for a
+// place is the larger part of drawing a solution.
+struct MarkLabel {
+    double left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0;
+    bool placed = false;  // a place inside the plane was found
+    bool leader = false;  // joined to its point by a line
+};
+using MarkLabels = std::vector<MarkLabel>;
+MarkLabels PlaceMarkLabels(const WorksheetPage& page, const WorksheetExercise& exercise);
+
 // Draws the exercise onto `cr` with `page` as its user space, in points; every text drawn is
-// added to `texts` when given.
+// added to `texts` when given. The labels stand where `labels` says, when it is given (what
+// PlaceMarkLabels found for the same page and exercise), else where they are found now.
 void DrawExercise(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,
-                  DrawForm form, std::vector<PlacedText>* texts = nullptr);
+                  DrawForm form, std::vector<PlacedText>* texts = nullptr,
+                  const MarkLabels* labels = nullptr);
 
 // A worksheet of its own: the page's background and the exercise.
 void DrawWorksheet(cairo_t* cr, const WorksheetPage& page, const WorksheetExercise& exercise,

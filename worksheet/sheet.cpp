@@ -129,8 +129,9 @@ void DrawSheetPage(cairo_t* cr, const SheetSettings& settings, const std::vector
         cairo_save(cr);
         cairo_translate(cr, place.x, place.y);
         std::vector<PlacedText> drawn;
-        DrawExercise(cr, exercises[place.exercise].panel, exercises[place.exercise].exercise, form,
-                     texts ? &drawn : nullptr);
+        const SheetExercise& exercise = exercises[place.exercise];
+        DrawExercise(cr, exercise.panel, exercise.exercise, form, texts ? &drawn : nullptr,
+                     exercise.labels ? exercise.labels() : nullptr);
         cairo_restore(cr);
         if (texts)
             for (PlacedText& t : drawn) {

@@ -3,6 +3,7 @@
 // at their true unit, in rows, inside the print margins, numbered in order, under an optional
 // title and "Name / Date" line; what does not fit flows onto the next page. Nothing is scaled.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,10 +43,13 @@ std::string ExerciseNumber(std::size_t index, bool letters);
 // Empty when the title fits across the sheet; otherwise why not.
 std::string CheckTitle(const SheetSettings& settings);
 
-// An exercise as it stands on a sheet: its drawing and its panel, at (0, 0) of the panel.
+// An exercise as it stands on a sheet: its drawing and its panel, at (0, 0) of the panel; and
+// where its labels stand when that is found once for every file that draws them (what
+// PlaceMarkLabels finds for the panel and the exercise, or null to find them while drawing).
 struct SheetExercise {
     WorksheetExercise exercise;
     WorksheetPage panel;
+    std::function<const MarkLabels*()> labels;
 };
 
 // Where a panel goes: which exercise, the top left corner on its page.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "worksheet/marks.h"
+#include "worksheet/output.h"
 
 namespace kurvix {
 namespace {
@@ -137,6 +138,67 @@ TEST(WorksheetSheet, LabelsStandBesideTheirPointsClearOfTheCurves) {
         labels.push_back(box);
     }
     EXPECT_EQ(labels.size(), 6u);  // x₁, x₂, S₁, the intercepts (0 | −3) and (0 | −1), P₁
+}
+
+// The labels placed ahead, as a sheet places them once for all its files, stand where drawing
+// alone puts them: the same SVG to the byte, its texts at the same places, for exercises whose
+// labels crowd (leader lines, points on the border, numbers in the way).
+TEST(WorksheetSheet, LabelsPlacedAheadAreDrawnWhereDrawingFindsThem) {
+    struct Case {
+        const char* name;
+        std::vector<WorksheetFigure> figures;
+        PlaneBox plane;
+        double unit;
+    };
+    WorksheetFigure parabola;
+    parabola.a = 1, parabola.b = -2, parabola.c = -3;
+    parabola.caption = {{"y", "", ""}};
+    WorksheetFigure flat = parabola;
+    flat.a = 0.25, flat.b = 0, flat.c = -1;
+    WorksheetFigure line;
+    line.line = true, line.b = 2, line.c = -1;
+    line.caption = {{"y", "", ""}};
+    WorksheetFigure ellipse;
+    ellipse.ellipse = true, ellipse.rx = 3, ellipse.ry = 2;
+    ellipse.caption = {{"x", "", ""}};
+    const double cm = 72 / 2.54;
+    const std::vector<Case> cases = {
+        {"parabola and line", {parabola, line}, {-2, 5, -5, 3}, cm},
+        {"crowded at 3 mm", {parabola, line, flat}, {-4, 4, -4, 4}, 0.3 * cm},
+        {"points on the border", {parabola, flat}, {-1, 3, -4, 0}, cm},
+        {"ellipse and line", {ellipse, line}, {-4, 4, -3, 3}, 0.5 * cm},
+    };
+    for (const Case& c : cases) {
+        WorksheetExercise exercise;
+        exercise.figures = c.figures;
+        std::vector<std::string> notes;
+        exercise.points =
+            MarkPoints(exercise.figures,
+                       kMarkRoots | kMarkVertex | kMarkIntercept | kMarkIntersections, 2, notes);
+        ASSERT_FALSE(exercise.points.empty()) << c.name;
+        const WorksheetPage page =
+            LayOutPage(c.plane, c.unit, CaptionWidth(exercise), int(exercise.figures.size()));
+        const MarkLabels ahead = PlaceMarkLabels(page, exercise);
+        const auto draw = [&](const MarkLabels* labels, std::vector<PlacedText>& texts) {
+            std::string svg;
+            const WorksheetDrawing drawing{page.width, page.height,
+                                           [&](cairo_t* cr, std::vector<PlacedText>* placed) {
+                                               DrawExercise(cr, page, exercise, {}, placed, labels);
+                                               texts = *placed;
+                                           }};
+            EXPECT_EQ(WriteDrawingSvg(drawing, [&](std::string_view b) { svg += b; }), "");
+            return svg;
+        };
+        std::vector<PlacedText> found, placed;
+        const std::string drawn = draw(nullptr, found);
+        EXPECT_EQ(draw(&ahead, placed), drawn) << c.name;
+        ASSERT_EQ(placed.size(), found.size()) << c.name;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(placed[i].text, found[i].text) << c.name;
+            EXPECT_EQ(placed[i].x, found[i].x) << c.name << ": " << found[i].text;
+            EXPECT_EQ(placed[i].baseline, found[i].baseline) << c.name << ": " << found[i].text;
+        }
+    }
 }
 
 }  // namespace
