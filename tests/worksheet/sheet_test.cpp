@@ -159,7 +159,7 @@ TEST(WorksheetSheet, LabelsPlacedAheadAreDrawnWhereDrawingFindsThem) {
     line.line = true, line.b = 2, line.c = -1;
     line.caption = {{"y", "", ""}};
     WorksheetFigure ellipse;
-    ellipse.ellipse = true, ellipse.rx = 3, ellipse.ry = 2;
+    ellipse.drawing = FigureDrawing::Ellipse, ellipse.rx = 3, ellipse.ry = 2;
     ellipse.caption = {{"x", "", ""}};
     const double cm = 72 / 2.54;
     const std::vector<Case> cases = {
