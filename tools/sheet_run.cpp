@@ -138,7 +138,7 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
         panel = smaller;
     }
     NoteNumberStep(line, panel, fail);
-    sheet->exercises.push_back({std::move(scene.exercise), panel});
+    sheet->exercises.push_back({std::move(scene.exercise), panel, {}});
     return kRenderOk;
 }
 
