@@ -116,8 +116,8 @@ int SheetRun::Add(long line, const RenderOptions& options, ExerciseScene scene,
         const std::string size = Millimetres(panel.width) + " x " + Millimetres(panel.height) +
                                  " mm at " + Millimetres(asked) + " mm a unit";
         const std::string room = "a page of " + PaperName(sheet->settings.paper) +
-                                 (sheet->settings.landscape ? " in landscape" : "") + " holds " +
-                                 Millimetres(across) + " x " + Millimetres(down) + " mm";
+                                 (sheet->settings.landscape ? " in landscape" : "") + " holds (" +
+                                 Millimetres(across) + " x " + Millimetres(down) + " mm)";
         WorksheetPage smaller;
         const bool fits = largest > 0 && captionFits &&
                           (smaller = PanelFor(scene, captionWidth, largest),

@@ -557,7 +557,7 @@ TEST_F(Worksheet, AnExerciseLargerThanThePageIsRefusedWithTheUnitThatFits) {
     EXPECT_EQ(
         Errors(),
         "kurvix-render: --sheet: the exercise is 214.8 x 168.9 mm at 10 mm a unit, more than a "
-        "page of a5 holds 118 x 180 mm; the largest unit that fits is 5.1mm (--unit 5.1mm, "
+        "page of a5 holds (118 x 180 mm); the largest unit that fits is 5.1mm (--unit 5.1mm, "
         "or --fit)\n");
     EXPECT_FALSE(fs::exists(dir_ / "big.pdf"));
     EXPECT_EQ(Render(large + " --unit 5.1mm").status, 0) << Errors();
