@@ -17,10 +17,11 @@ FieldReading Read(EntryWindow window, const std::string& text) {
         reading.asWritten = read.ErrorPos == 0;
         return reading;
     }
-    const ValRealResult read = ValReal(text);
-    reading.value = read.Value;
-    reading.asWritten = read.ErrorPos == 0;
+    // The conversion itself may overflow on a long enough run of digits, as "Draw" then does.
     try {
+        const ValRealResult read = ValReal(text);
+        reading.value = read.Value;
+        reading.asWritten = read.ErrorPos == 0;
         Real48 stored;
         StoreReal48(read.Value, stored);
         reading.value = LoadReal48(stored);

@@ -26,8 +26,8 @@ struct FieldReading {
     std::string text;
     Extended value = 0;
     bool asWritten = true;
-    // The value does not fit the plot state's store (drawing it fails): `value` is the
-    // conversion itself.
+    // The value does not fit the plot state's store, or its conversion overflows (drawing it
+    // fails either way): `value` is the conversion itself, or 0 where there is none.
     bool beyondStore = false;
 };
 

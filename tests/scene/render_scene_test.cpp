@@ -120,5 +120,20 @@ TEST(SceneResult, ReadsEachFieldAsTheWindowDrawsIt) {
     EXPECT_TRUE(axes.fields[1].value == -2);
 }
 
+TEST(SceneResult, AFieldWhoseConversionOverflowsFailsTheDrawAsTheWindowDoes) {
+    // Digits past the extended range overflow in the conversion itself, before any store.
+    RenderOptions options;
+    options.window = EntryWindow::Parabel;
+    options.fields = {std::string(6000, '1'), "-3", "2"};
+    std::vector<std::string> lines;
+    RenderScene scene(options, [&](std::string_view line) { lines.emplace_back(line); });
+    const SceneResult& result = scene.Run();
+    ASSERT_TRUE(result.error.has_value());
+    EXPECT_EQ(*result.error, "Floating point overflow.");
+    EXPECT_EQ(lines.back(), "ERROR Floating point overflow.");
+    EXPECT_TRUE(result.fields[0].beyondStore);
+    EXPECT_FALSE(result.fields[1].beyondStore);
+}
+
 }  // namespace
 }  // namespace kurvix
