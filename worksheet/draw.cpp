@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -117,17 +118,24 @@ class TextSetter {
 
     // `markup` is running text with <i>…</i> for italics and XML's escapes.
     Text Make(const std::string& markup, double size, bool italic = false, bool bold = false) {
-        // The axes' numbers and names come again in every panel and in every copy: each thread
-        // shapes a short text once. Shaping gives the same glyphs every time.
+        // The axes' numbers and names come again in every panel and in every copy: a short text
+        // is shaped once in the process, as shaping gives the same glyphs every time. Not once a
+        // thread: a map of each thread's own, freed as its thread ends, corrupted the heap of
+        // the MinGW-w64 runtime.
         constexpr std::size_t kShort = 16, kKept = 512;
         if (markup.size() > kShort) return Shaped(markup, size, italic, bold);
-        thread_local std::unordered_map<std::string, Text> shaped;
+        static std::mutex mutex;
+        static std::unordered_map<std::string, Text> shaped;
         std::string key = markup;
         key.append(reinterpret_cast<const char*>(&size), sizeof size);
         key += char(italic ? 1 : 0);
         key += char(bold ? 1 : 0);
-        if (const auto known = shaped.find(key); known != shaped.end()) return known->second;
+        {
+            const std::lock_guard lock(mutex);
+            if (const auto known = shaped.find(key); known != shaped.end()) return known->second;
+        }
         Text text = Shaped(markup, size, italic, bold);
+        const std::lock_guard lock(mutex);
         if (shaped.size() < kKept) shaped.emplace(std::move(key), text);
         return text;
     }
