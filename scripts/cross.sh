@@ -96,17 +96,7 @@ build_deps() {
                 -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
                 -DKURVIX_CROSS_DEPS="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
   {
-    # zlib's own build wants Windows resources that Debian's source leaves out; its library is
-    # just its C files.
-    # shellcheck disable=SC2016  # the dollars are CMake's
-    mkdir -p "$work/zlib-project" &&
-      printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(zlib C)' \
-        'file(GLOB sources ${ZLIB_SOURCE}/*.c)' 'add_library(z STATIC ${sources})' \
-        'if(NOT WIN32)' '  target_compile_definitions(z PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)' \
-        'endif()' 'install(TARGETS z)' \
-        'install(FILES ${ZLIB_SOURCE}/zlib.h ${ZLIB_SOURCE}/zconf.h TYPE INCLUDE)' \
-        >"$work/zlib-project/CMakeLists.txt" &&
-      cmake -S "$work/zlib-project" -B "$work/zlib" "${common[@]}" -DZLIB_SOURCE="$dir/src/zlib" &&
+    cmake -S "$root/scripts/cross/zlib" -B "$work/zlib" "${common[@]}" -DZLIB_SOURCE="$dir/src/zlib" &&
       cmake --build "$work/zlib" -j "$jobs" --target install &&
       cmake -S "$dir/src/libpng1.6" -B "$work/png" "${common[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
         -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" &&

@@ -53,9 +53,12 @@ for name in "${packages[@]}"; do
   [[ -n $version ]] || fail "apt knows no source of $name"
   versions+=("$name $version")
 done
-# Changes of our own to Cairo's source, each saying why; they are part of the key.
+# Changes of our own to Cairo's source, each saying why, and zlib's build: part of the key.
 patches=("$root"/scripts/cross/text-libs-patches/cairo-*.patch)
-key=$({ printf '%s\n' "$target" "${versions[@]}" "recipe $recipe"; cat "${patches[@]}"; } |
+key=$({
+  printf '%s\n' "$target" "${versions[@]}" "recipe $recipe"
+  cat "${patches[@]}" "$root/scripts/cross/zlib/CMakeLists.txt"
+} |
   sha256sum | cut -c 1-12)
 prefix=$cache/$target-$key-r$recipe
 if [[ -f $prefix/.complete ]]; then
@@ -105,18 +108,8 @@ autotools_common=(--host="$host" --prefix="$prefix" --enable-static --disable-sh
 timed() { local what=$1 t=$SECONDS; shift; "$@" && echo "$what: $((SECONDS - t)) s" >>"$work/times"; }
 
 zlib() {
-  # zlib's own build wants Windows resources that Debian's source leaves out; its library is
-  # just its C files.
-  # shellcheck disable=SC2016  # the dollars are CMake's
-  mkdir -p "$work/zlib-project" &&
-    printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(zlib C)' \
-      'file(GLOB sources ${ZLIB_SOURCE}/*.c)' 'add_library(z STATIC ${sources})' \
-      'if(NOT WIN32)' '  target_compile_definitions(z PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)' \
-      'endif()' 'install(TARGETS z)' \
-      'install(FILES ${ZLIB_SOURCE}/zlib.h ${ZLIB_SOURCE}/zconf.h TYPE INCLUDE)' \
-      >"$work/zlib-project/CMakeLists.txt" &&
-    cmake -S "$work/zlib-project" -B "$work/zlib" "${cmake_common[@]}" \
-      -DZLIB_SOURCE="$(source_of zlib)" &&
+  cmake -S "$root/scripts/cross/zlib" -B "$work/zlib" "${cmake_common[@]}" \
+    -DZLIB_SOURCE="$(source_of zlib)" &&
     cmake --build "$work/zlib" -j "$jobs" --target install &&
     mkdir -p "$prefix/lib/pkgconfig" &&
     printf '%s\n' "prefix=$prefix" 'Name: zlib' 'Description: zlib' "Version: 1" \
