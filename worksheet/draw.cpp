@@ -48,8 +48,11 @@ constexpr double kSampleLength = 24, kSampleGap = 8;  // a figure's line before 
 // one face for every text, and DejaVu's own italic is not needed.
 constexpr double kSlant = 0.2;
 
-// The first text of the drawings of this thread that the fonts had no glyphs for.
-thread_local std::string g_undrawn;
+// The first text of the drawings of this thread that the fonts had no glyphs for, made only when
+// there is one and freed by TakeUndrawnText. A plain pointer: the MinGW-w64 runtime may release
+// a thread's own storage before the destructors of its objects run as the thread ends, so that a
+// thread_local string there freed garbage and corrupted the heap.
+thread_local std::string* g_undrawn = nullptr;
 
 struct Rgb {
     double r, g, b;
@@ -119,9 +122,8 @@ class TextSetter {
     // `markup` is running text with <i>…</i> for italics and XML's escapes.
     Text Make(const std::string& markup, double size, bool italic = false, bool bold = false) {
         // The axes' numbers and names come again in every panel and in every copy: a short text
-        // is shaped once in the process, as shaping gives the same glyphs every time. Not once a
-        // thread: a map of each thread's own, freed as its thread ends, corrupted the heap of
-        // the MinGW-w64 runtime.
+        // is shaped once in the process, as shaping gives the same glyphs every time (and not in
+        // a thread_local map: see g_undrawn).
         constexpr std::size_t kShort = 16, kKept = 512;
         if (markup.size() > kShort) return Shaped(markup, size, italic, bold);
         static std::mutex mutex;
@@ -288,7 +290,10 @@ class Painter {
             }
             cairo_restore(cr_);
         }
-        if (g_undrawn.empty() && !text.inked) g_undrawn = text.plain;
+        if (!text.inked && (!g_undrawn || g_undrawn->empty())) {
+            if (!g_undrawn) g_undrawn = new std::string;
+            *g_undrawn = text.plain;
+        }
         if (texts_) texts_->push_back({text.plain, x, y + e.baseline, size, italic});
     }
 
@@ -820,7 +825,8 @@ std::string CheckWorksheetFonts() {
 }
 
 std::string TakeUndrawnText() {
-    return std::exchange(g_undrawn, {});
+    const std::unique_ptr<std::string> taken(std::exchange(g_undrawn, nullptr));
+    return taken ? *taken : std::string();
 }
 
 double CaptionWidth(const WorksheetExercise& exercise) {
